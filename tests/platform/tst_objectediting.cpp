@@ -1,0 +1,210 @@
+// Positioned elements and form controls as objects on the real engine:
+// inserting at a point, moving, resizing, the cursor keys, a second click to
+// edit text, and HTML dropped in from another view. Real drags do not run
+// offscreen, so the drop arrives as the page would see it.
+
+#include "platform/htmleditview.h"
+#include "support/testenv.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+bool settle(HtmlEditView &v, int ms = 15000)
+{
+    QTimer wake;
+    wake.start(20);
+    QElapsedTimer t;
+    t.start();
+    while (!v.isIdle() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return v.isIdle();
+}
+
+QVariant app(HtmlEditView &v, const QString &js)
+{
+    return v.evaluate(js).value_or(QVariant(QStringLiteral("<no result>")));
+}
+
+QString read(HtmlEditView &v)
+{
+    return v.documentHtml().value_or(QStringLiteral("<no result>"));
+}
+
+// A canvas as the form designer keeps it, 400 by 300 at the page's corner.
+const QString kCanvas = QStringLiteral(
+    "<html><head><style>body { margin: 0 }</style></head><body><div id=\"c\" "
+    "style=\"position: relative; left: 0px; top: 0px; width: 400px; height: 300px;\">"
+    "</div><p id=\"p\">text</p></body></html>");
+const QString kLabel = QStringLiteral(
+    "<div id=\"l\" style=\"height: 10px; left: 10px; position: absolute; top: 10px; "
+    "width: 100px\">New Label</div>");
+
+} // namespace
+
+class TestObjectEditing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void insertAtPoint_data();
+    void insertAtPoint();
+    void moveAndResizeLeaveOnlyTheStyles();
+    void cursorKeysMoveFinely();
+    void secondClickEditsText();
+    void dropFromAnotherView_data();
+    void dropFromAnotherView();
+    void layeringActsOnTheSelectedObject();
+
+private:
+    TestEnv m_env;
+    HtmlEditView *v = nullptr;
+};
+
+void TestObjectEditing::init()
+{
+    v = new HtmlEditView;
+    v->resize(640, 480);
+    v->show();
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    v->setDocumentHtml(kCanvas);
+    QVERIFY(settle(*v));
+}
+
+void TestObjectEditing::cleanup()
+{
+    delete v;
+    v = nullptr;
+}
+
+void TestObjectEditing::insertAtPoint_data()
+{
+    QTest::addColumn<bool>("absolute");
+    QTest::addColumn<QString>("where");
+    // In the flow the label keeps its own offsets inside the canvas; with
+    // absolute drop mode its corner lands on the point.
+    QTest::newRow("flow") << false << "10,10";
+    QTest::newRow("absolute drop mode") << true << "150,120";
+}
+
+void TestObjectEditing::insertAtPoint()
+{
+    QFETCH(bool, absolute);
+    QFETCH(QString, where);
+    v->setAbsoluteDropMode(absolute);
+    QCOMPARE(v->AbsoluteDropMode(), absolute);
+    v->insertHtmlAt(kLabel, QPoint(150, 120));
+    QCOMPARE(app(*v, "document.getElementById('l').parentNode.id").toString(), QString("c"));
+    const QVariantList box = app(*v, "(function(){var r = document.getElementById('l')"
+                                     ".getBoundingClientRect(); return [r.left, r.top];})()")
+                                 .toList();
+    QCOMPARE(QString("%1,%2").arg(box.value(0).toInt()).arg(box.value(1).toInt()), where);
+    // The inserted object is the one selected, framed outside the document.
+    QCOMPARE(app(*v, "qvObjects.selected() && qvObjects.selected().id").toString(),
+             QString("l"));
+    QVERIFY(app(*v, "Array.from(document.adoptedStyleSheets).some(s => Array.from(s.cssRules)"
+                    ".some(r => r.cssText.startsWith('html::after')))")
+                .toBool());
+    QVERIFY(!read(*v).contains("after"));
+}
+
+void TestObjectEditing::moveAndResizeLeaveOnlyTheStyles()
+{
+    v->selectObjectAt(QPoint(200, 200));
+    v->moveObjectTo(12, 34);
+    v->resizeObjectTo(120, 45);
+    QCOMPARE(read(*v),
+             QString("<html><head><style>body { margin: 0 }</style></head><body><div id=\"c\" "
+                     "style=\"position: relative; left: 12px; top: 34px; width: 120px; "
+                     "height: 45px;\"></div><p id=\"p\">text</p></body></html>"));
+    // Nothing there: nothing selected, nothing moved.
+    v->selectObjectAt(QPoint(600, 450));
+    v->moveObjectTo(99, 99);
+    QVERIFY(read(*v).contains("left: 12px; top: 34px;"));
+}
+
+void TestObjectEditing::cursorKeysMoveFinely()
+{
+    v->selectObjectAt(QPoint(200, 200));
+    QVERIFY(settle(*v));
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    QTest::keyClick(target, Qt::Key_Right);
+    QTest::keyClick(target, Qt::Key_Right);
+    QTest::keyClick(target, Qt::Key_Down);
+    QTest::keyClick(target, Qt::Key_A);  // typing does not replace the object
+    QTRY_VERIFY(read(*v).contains("left: 2px; top: 1px;"));
+    QVERIFY(read(*v).contains("<div id=\"c\""));
+}
+
+void TestObjectEditing::secondClickEditsText()
+{
+    v->insertHtmlAt(kLabel, QPoint(5, 5));
+    QVERIFY(settle(*v));
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    const QPoint onLabel(30, 15);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(500, 400));  // off every object
+    QTRY_VERIFY(app(*v, "qvObjects.selected() === null").toBool());
+    QTest::qWait(600);
+    QTest::mouseClick(target, Qt::LeftButton, {}, onLabel);
+    QTRY_COMPARE(app(*v, "qvObjects.selected() ? qvObjects.selected().id : ''").toString(),
+                 QString("l"));
+    QTest::qWait(600);  // not a double click
+    QTest::mouseClick(target, Qt::LeftButton, {}, onLabel);
+    QTRY_COMPARE(app(*v, "qvObjects.selected() ? 'object' : getSelection().anchorNode"
+                         ".parentNode.id").toString(),
+                 QString("l"));
+    QTest::keyClick(target, Qt::Key_X);
+    QTRY_VERIFY(read(*v).contains("Label</div>") && read(*v).contains("x"));
+}
+
+void TestObjectEditing::dropFromAnotherView_data()
+{
+    QTest::addColumn<QString>("carried");
+    QTest::newRow("staged html") << kLabel;
+    QTest::newRow("as the engine wraps a copy")
+        << "<meta charset='utf-8'><html><body><!--StartFragment-->" + kLabel
+               + "<!--EndFragment--></body></html>";
+}
+
+void TestObjectEditing::dropFromAnotherView()
+{
+    QFETCH(QString, carried);
+    // The staging view hands over its whole content when a drag starts.
+    HtmlEditView staging;
+    staging.setStagingMode(true);
+    staging.setDocumentHtml(kLabel);
+    QVERIFY(settle(staging));
+    QCOMPARE(app(staging, "(function(){var dt = new DataTransfer(); document.body.dispatchEvent("
+                          "new DragEvent('dragstart', {dataTransfer: dt, bubbles: true}));"
+                          "return dt.getData('text/html');})()")
+                 .toString(),
+             kLabel);
+
+    v->setAbsoluteDropMode(true);
+    const QString drop = QString("(function(){var dt = new DataTransfer(); dt.setData("
+                                 "'text/html', %1); var e = new DragEvent('drop', {dataTransfer: "
+                                 "dt, clientX: 50, clientY: 60, bubbles: true, cancelable: true});"
+                                 "document.getElementById('c').dispatchEvent(e); "
+                                 "return e.defaultPrevented;})()")
+                             .arg("'" + QString(carried).replace("'", "\\'") + "'");
+    QVERIFY(app(*v, drop).toBool());
+    QVERIFY(read(*v).contains("<div id=\"l\" style=\"height: 10px; left: 50px; position: "
+                              "absolute; top: 60px; width: 100px;\">New Label</div>"));
+    QVERIFY(!read(*v).contains("Fragment"));
+}
+
+void TestObjectEditing::layeringActsOnTheSelectedObject()
+{
+    v->insertHtmlAt(kLabel, QPoint(5, 5));
+    QVERIFY(v->ExecCommand(5041));  // bring to front
+    QVERIFY(read(*v).contains("z-index: 1"));
+    QCOMPARE(app(*v, "document.getElementById('l').style.zIndex").toString(), QString("1"));
+}
+
+QTEST_MAIN(TestObjectEditing)
+#include "tst_objectediting.moc"
