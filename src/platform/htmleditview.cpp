@@ -1,12 +1,11 @@
 #include "platform/htmleditview.h"
 
+#include "platform/documentscheme.h"
 #include "platform/htmlmarkup.h"
 #include "platform/prompter.h"
 #include "platform/textencodings.h"
-#include "platform/regularfile.h"
 #include "platform/textfiles.h"
 
-#include <QBuffer>
 #include <QChildEvent>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,20 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
-#include <QUrlQuery>
-#include <QUuid>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
 
 #include <climits>
 #include <memory>
@@ -42,68 +35,10 @@ static void initBridgeResources()
 
 namespace {
 
-const QByteArray kScheme = QByteArrayLiteral("qvdoc");
 const QString kBlankDocument =
     QStringLiteral("<html><head><title></title></head><body></body></html>");
 // An operation that never answers (a hung renderer) must not stop the queue.
 constexpr int kOperationLimitMs = 30000;
-
-// Serves each view's document from memory (no data URL, so no size limit),
-// under a URL in the document's own folder, so that its relative links and
-// images resolve to the files beside it.
-class DocumentScheme : public QWebEngineUrlSchemeHandler
-{
-public:
-    static DocumentScheme &instance()
-    {
-        static auto *scheme = [] {
-            auto *s = new DocumentScheme;
-            QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(kScheme, s);
-            return s;
-        }();
-        return *scheme;
-    }
-
-    void put(const QString &token, const QString &html)
-    {
-        // The byte order mark outranks any charset the page declares, so the
-        // text reads back exactly as it was given.
-        m_documents.insert(token, QByteArrayLiteral("\xEF\xBB\xBF") + html.toUtf8());
-    }
-    void remove(const QString &token) { m_documents.remove(token); }
-
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        const QUrl url = job->requestUrl();
-        const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("qvdoc"));
-        if (!token.isEmpty()) {
-            const auto found = m_documents.constFind(token);
-            if (found == m_documents.constEnd()) {
-                job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-                return;
-            }
-            auto *buffer = new QBuffer;
-            buffer->setData(*found);
-            QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
-            job->reply(QByteArrayLiteral("text/html"), buffer);
-            return;
-        }
-        // Anything else the document refers to is a file beside it; an image
-        // that names /proc/kmsg or a FIFO must not block the program.
-        auto *file = new QFile(url.path());
-        if (!RegularFile::openForReading(*file)) {
-            delete file;
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        QObject::connect(job, &QObject::destroyed, file, &QObject::deleteLater);
-        const QByteArray type = QMimeDatabase().mimeTypeForFile(url.path()).name().toLatin1();
-        job->reply(type, file);
-    }
-
-private:
-    QHash<QString, QByteArray> m_documents;
-};
 
 QString scriptSource(const QString &resource)
 {
@@ -230,14 +165,7 @@ private:
 
 void HtmlEditView::registerScheme()
 {
-    if (!QWebEngineUrlScheme::schemeByName(kScheme).name().isEmpty())
-        return;
-    QWebEngineUrlScheme scheme(kScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed
-                    | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    DocumentScheme::registerScheme();
 }
 
 HtmlEditView::HtmlEditView(QWidget *parent)
@@ -274,7 +202,8 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    // A framed local file's scripts read no other file either.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     applySettings();
 
@@ -436,28 +365,24 @@ void HtmlEditView::loadContent(const QString &html, const QString &fileName)
 
 void HtmlEditView::startLoad(const QString &html, const QString &fileName, const QString &folder)
 {
-    const QString old = m_token;
-    m_token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QUrl old = m_token;
+    const QString dir = folder.isEmpty() ? QDir::rootPath() : QDir(folder).absolutePath();
+    const QString path = QDir::cleanPath(
+        dir + u'/' + (fileName.isEmpty() ? QStringLiteral("untitled.html") : fileName));
     // While editing the engine gets only the doctype and the page is parsed
     // in place, scripts off; a browsed page is served whole and runs.
     if (m_browse) {
-        DocumentScheme::instance().put(m_token, html);
+        m_token = DocumentScheme::instance().put(path, html);
         m_pendingFill = QString();
     } else {
-        DocumentScheme::instance().put(m_token, leadingDoctype(html));
+        m_token = DocumentScheme::instance().put(path, leadingDoctype(html));
         m_pendingFill = html;
     }
     if (!old.isEmpty())
         DocumentScheme::instance().remove(old);
     m_unproven = true;
     m_trial = html;
-
-    QUrl url;
-    url.setScheme(QString::fromLatin1(kScheme));
-    const QString dir = folder.isEmpty() ? QDir::rootPath() : QDir(folder).absolutePath();
-    url.setPath(QDir::cleanPath(dir + u'/' + (fileName.isEmpty() ? QStringLiteral("untitled.html")
-                                                                  : fileName)));
-    url.setQuery(QStringLiteral("qvdoc=") + m_token);
+    const QUrl url = m_token;
     loadUrlNow(url);
 }
 
@@ -478,7 +403,7 @@ void HtmlEditView::onLoadFinished(bool)
         fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill) + QStringLiteral(");");
     m_pendingFill = QString();
     const Self self(this);
-    const QString token = m_token;
+    const QUrl token = m_token;
     // The layout is made before the answer, so a page too large for the
     // engine dies while it is still being loaded, not under the user's hands.
     page()->runJavaScript(

@@ -207,7 +207,7 @@ private:
     QTimer *m_snapshot = nullptr;
     QTimer *m_typingPause = nullptr;  // a pause in typing ends the undo step
     QUrl m_expectedUrl;      // the load under way, the only navigation allowed
-    QString m_token;         // names this view's current document to the scheme
+    QUrl m_token;            // the address of this view's current document
     QString m_lastKnown;
     QString m_pendingFill;   // the document the load under way puts in place
     QString m_fallback;      // what stood before the load under way

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineScript>
 
 #include <csignal>
@@ -266,13 +267,20 @@ void TestHtmlEditView::specialFilesBesideThePageAreNotServed()
     writeFile(folder + "/page.html", "<html><head></head><body><iframe src=\"shown.txt\"></iframe>"
                                      "<iframe src=\"status.txt\"></iframe></body></html>");
     QVERIFY(v->LoadDocument(folder + "/page.html"));
-    const auto frame = [this](int i) {
-        return app(*v, QString("(document.querySelectorAll('iframe')[%1].contentDocument"
-                               " || {}).body?.textContent || ''").arg(i)).toString();
+    QVERIFY(settle(v));
+    // Each frame is an origin of its own: what shows is found as the user
+    // would find it (a search asked for while the page loads is dropped).
+    const auto shown = [this](const QString &text) {
+        int found = -1;
+        v->page()->findText(text, {}, [&found](const QWebEngineFindTextResult &result) {
+            found = result.numberOfMatches();
+        });
+        TestEngine::waitUntil([&found] { return found >= 0; });
+        return found;
     };
-    QTRY_COMPARE(frame(0), QString("shown"));
+    QTRY_COMPARE(shown("shown"), 1);
     QTest::qWait(300);
-    QVERIFY2(!frame(1).contains("Name:"), qPrintable(frame(1)));
+    QCOMPARE(shown("Name:"), 0);
 }
 
 void TestHtmlEditView::loadFailureKeepsTheDocument()

@@ -1,0 +1,182 @@
+#include "platform/documentscheme.h"
+
+#include "platform/regularfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QUuid>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace {
+
+// True for what a page shows of a file; false for what a script would read
+// or send (XHR, fetch, workers, pings).
+bool embeds(int resourceType)
+{
+    using Info = QWebEngineUrlRequestInfo;
+    switch (resourceType) {
+    case Info::ResourceTypeMainFrame:
+    case Info::ResourceTypeSubFrame:
+    case Info::ResourceTypeStylesheet:
+    case Info::ResourceTypeScript:
+    case Info::ResourceTypeImage:
+    case Info::ResourceTypeFontResource:
+    case Info::ResourceTypeSubResource:
+    case Info::ResourceTypeObject:
+    case Info::ResourceTypeMedia:
+    case Info::ResourceTypeFavicon:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Sees every request of the profile before it is made, while the kind of
+// request is still known.
+class DocumentScheme::Guard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit Guard(DocumentScheme *scheme) : m_scheme(scheme) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.isLocalFile()) {
+            info.block(!embeds(info.resourceType()));
+            return;
+        }
+        if (url.scheme().toLatin1() != name())
+            return;
+        QUrl to;
+        if (!m_scheme->admit(url, info.resourceType(), &to))
+            info.block(true);
+        else if (to.isValid())
+            info.redirect(to);
+    }
+
+private:
+    DocumentScheme *m_scheme;
+};
+
+const QByteArray &DocumentScheme::name()
+{
+    static const QByteArray scheme = QByteArrayLiteral("qvdoc");
+    return scheme;
+}
+
+void DocumentScheme::registerScheme()
+{
+    if (!QWebEngineUrlScheme::schemeByName(name()).name().isEmpty())
+        return;
+    QWebEngineUrlScheme scheme(name());
+    // A host is what tells one origin from another.
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+                    | QWebEngineUrlScheme::LocalAccessAllowed
+                    | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+DocumentScheme &DocumentScheme::instance()
+{
+    static auto *scheme = [] {
+        auto *s = new DocumentScheme;
+        QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+        profile->installUrlSchemeHandler(name(), s);
+        profile->setUrlRequestInterceptor(s->m_guard.get());
+        return s;
+    }();
+    return *scheme;
+}
+
+DocumentScheme::DocumentScheme() : m_guard(std::make_unique<Guard>(this)) {}
+
+DocumentScheme::~DocumentScheme() = default;
+
+QUrl DocumentScheme::put(const QString &path, const QString &html)
+{
+    const QString host = newHost(path, QString());
+    m_origins[host].document = host;
+    // The byte order mark outranks any charset the page declares, so the
+    // text reads back exactly as it was given.
+    m_documents.insert(host, QByteArrayLiteral("\xEF\xBB\xBF") + html.toUtf8());
+    QUrl url;
+    url.setScheme(QString::fromLatin1(name()));
+    url.setHost(host);
+    url.setPath(path);
+    return url;
+}
+
+void DocumentScheme::remove(const QUrl &document)
+{
+    const QString host = document.host();
+    m_documents.remove(host);
+    m_origins.removeIf([&host](const auto &origin) { return origin.value().document == host; });
+}
+
+QString DocumentScheme::newHost(const QString &path, const QString &document)
+{
+    const QString host = (document.isEmpty() ? u'd' : u'r')
+                         + QUuid::createUuid().toString(QUuid::Id128);
+    m_origins.insert(host, Origin{path, document});
+    return host;
+}
+
+bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
+{
+    using Info = QWebEngineUrlRequestInfo;
+    const auto found = m_origins.constFind(url.host());
+    if (found == m_origins.constEnd() || !embeds(resourceType))
+        return false;
+    const QString path = url.path();
+    if (path == found->path)
+        return true;
+    if (resourceType == Info::ResourceTypeFontResource)
+        return true;
+    if (resourceType == Info::ResourceTypeStylesheet) {
+        return QMimeDatabase()
+            .mimeTypeForFile(path, QMimeDatabase::MatchExtension)
+            .inherits(QStringLiteral("text/css"));
+    }
+    const QString document = found->document;
+    *newUrl = url;
+    newUrl->setHost(newHost(path, document));
+    return true;
+}
+
+void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    const QUrl url = job->requestUrl();
+    const QString host = url.host();
+    const auto origin = m_origins.constFind(host);
+    if (origin == m_origins.constEnd()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const auto document = m_documents.constFind(host);
+    if (document != m_documents.constEnd() && url.path() == origin->path) {
+        auto *buffer = new QBuffer;
+        buffer->setData(*document);
+        QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
+        job->reply(QByteArrayLiteral("text/html"), buffer);
+        return;
+    }
+    // Anything else the document refers to is a file; an image that names
+    // /proc/kmsg or a FIFO must not block the program.
+    auto *file = new QFile(url.path());
+    if (!RegularFile::openForReading(*file)) {
+        delete file;
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    QObject::connect(job, &QObject::destroyed, file, &QObject::deleteLater);
+    const QByteArray type = QMimeDatabase().mimeTypeForFile(url.path()).name().toLatin1();
+    job->reply(type, file);
+}

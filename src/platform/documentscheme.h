@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <memory>
+
+class QWebEngineUrlRequestInterceptor;
+
+// Serves each view's document from memory (no data URL, so no size limit),
+// under its own path, so that relative links and images resolve to the files
+// beside it, also in parent folders.
+//
+// A page gets what a browser gives a local file: what it embeds loads, but
+// its scripts read no other file. Every document is served under a host of
+// its own, so each is its own origin; a script's request for a file (XHR,
+// fetch) is refused; a frame, image or script the page names is sent on to a
+// host of its own, so the page cannot read it. Style sheets and fonts stay
+// on the page's origin, as the fonts a sheet names could not load otherwise;
+// a style sheet request is answered only with a style sheet.
+class DocumentScheme : public QWebEngineUrlSchemeHandler
+{
+public:
+    static const QByteArray &name();
+    // The scheme, registered before the application object exists.
+    static void registerScheme();
+    // The one handler, installed in the default profile on first use.
+    static DocumentScheme &instance();
+
+    // Puts html under a new origin as the document at path; the address to
+    // load it from. The document and what it reached stay until removed.
+    QUrl put(const QString &path, const QString &html);
+    void remove(const QUrl &document);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+private:
+    class Guard;
+    friend class Guard;
+
+    struct Origin {
+        QString path;       // what this host serves as its own
+        QString document;   // the host of the document it was reached from
+    };
+    DocumentScheme();
+    ~DocumentScheme() override;
+    // What the request at url may get: a redirection to newUrl, or false
+    // when it is refused.
+    bool admit(const QUrl &url, int resourceType, QUrl *newUrl);
+    QString newHost(const QString &path, const QString &document);
+
+    QHash<QString, QByteArray> m_documents;  // by host
+    QHash<QString, Origin> m_origins;        // by host
+    std::unique_ptr<QWebEngineUrlRequestInterceptor> m_guard;
+};

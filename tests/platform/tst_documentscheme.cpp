@@ -1,0 +1,200 @@
+// What a page shown by the view may reach: what it embeds loads, as in a
+// browser showing a local file, and its scripts read no other file.
+
+#include "platform/htmleditview.h"
+#include "support/files.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+using TestEngine::settle;
+
+const QByteArray kSecret = QByteArrayLiteral("secret4711");
+
+QString page(const QString &head, const QString &body)
+{
+    return "<html><head><script>function report(t) { document.body.dataset.got = t; }"
+           "onmessage = e => report(e.data);</script>"
+           + head + "</head><body><p id=\"p\">text</p>" + body + "</body></html>";
+}
+
+// A script that reads url and reports what it got, or that it was refused.
+QString xhrReport(const QString &url)
+{
+    return "<script>try { const x = new XMLHttpRequest(); x.open('GET', '" + url
+           + "', false); x.send(); report(x.responseText); }"
+             " catch (e) { report('refused'); }</script>";
+}
+
+} // namespace
+
+class TestDocumentScheme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void scriptsReadNoOtherFile_data();
+    void scriptsReadNoOtherFile();
+    void embeddedFilesLoad_data();
+    void embeddedFilesLoad();
+
+private:
+    QString site() const { return m_env.scratch("site/pages"); }
+    QString secretFile() const { return m_env.scratch("private/secret.txt"); }
+    bool write(const QString &name, const QByteArray &bytes)
+    {
+        return TestFiles::write(QDir(site()).filePath(name), bytes);
+    }
+    QVariant app(const QString &js)
+    {
+        return v->evaluate(js).value_or(QVariant(QStringLiteral("<no result>")));
+    }
+
+    TestEnv m_env;
+    HtmlEditView *v = nullptr;
+    HtmlEditView *other = nullptr;
+};
+
+void TestDocumentScheme::initTestCase()
+{
+    QVERIFY(QDir().mkpath(site()));
+    QVERIFY(QDir().mkpath(m_env.scratch("site/img")));
+    QVERIFY(QDir().mkpath(m_env.scratch("private")));
+    QVERIFY(TestFiles::write(secretFile(), kSecret));
+    QVERIFY(TestFiles::write(m_env.scratch("private/rules.txt"),
+                             "." + kSecret + " { color: red }"));
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(m_env.scratch("site/img/up.png")));
+    QVERIFY(image.save(QDir(site()).filePath("dot.png")));
+    QVERIFY(write("sibling.txt", kSecret));
+    QVERIFY(write("style.css", "p { color: rgb(1, 2, 3) }"));
+    QVERIFY(write("code.js", "document.body.dataset.ran = 'code.js';"));
+    QVERIFY(write("framed.html", "<html><body><script>parent.postMessage('framed', '*');"
+                                 "</script></body></html>"));
+    // Pages framed by the page, each trying to read a file and tell the page.
+    const QString tell = "<script>try { const x = new XMLHttpRequest(); x.open('GET', '%1',"
+                         " false); x.send(); parent.postMessage(x.responseText, '*'); }"
+                         " catch (e) { parent.postMessage('refused', '*'); }</script>";
+    QVERIFY(write("reader.html", tell.arg("sibling.txt").toUtf8()));
+    QVERIFY(TestFiles::write(m_env.scratch("private/reader.html"),
+                             tell.arg(QUrl::fromLocalFile(secretFile()).toString()).toUtf8()));
+}
+
+void TestDocumentScheme::init()
+{
+    v = new HtmlEditView;
+    v->resize(640, 480);
+    v->show();
+    QVERIFY(settle(v));
+}
+
+void TestDocumentScheme::cleanup()
+{
+    delete v;
+    v = nullptr;
+    delete other;
+    other = nullptr;
+}
+
+void TestDocumentScheme::scriptsReadNoOtherFile_data()
+{
+    // %1 is the secret file's path, %2 the address of another view's page.
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("xhr of an absolute path") << QString() << xhrReport("%1");
+    QTest::newRow("xhr of a file beside the page") << QString() << xhrReport("sibling.txt");
+    QTest::newRow("xhr of a file url") << QString() << xhrReport("file://%1");
+    QTest::newRow("a frame's content")
+        << QString()
+        << "<iframe src=\"%1\" onload=\"try { report(this.contentDocument.body.textContent); }"
+           " catch (e) { report('refused'); }\"></iframe>";
+    QTest::newRow("a file's rules as a sheet")
+        << "<link rel=\"stylesheet\" href=\"%1\" onload=\"try { report(this.sheet.cssRules"
+           "[0].cssText); } catch (e) { report('refused'); }\" onerror=\"report('refused')\">"
+        << QString();
+    QTest::newRow("a framed page beside it reads a file")
+        << QString() << "<iframe src=\"reader.html\"></iframe>";
+    QTest::newRow("a framed file url reads a file")
+        << QString() << "<iframe src=\"file://%1/../reader.html\"></iframe>";
+    QTest::newRow("another view's page") << QString() << xhrReport("%2");
+}
+
+void TestDocumentScheme::scriptsReadNoOtherFile()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, body);
+    // Served whole, as a preview is.
+    other = new HtmlEditView;
+    other->setBrowseMode(true);
+    other->setDocumentHtml("<p>" + QString::fromUtf8(kSecret) + "</p>");
+    QVERIFY(settle(other));
+    const QString secret = QTest::currentDataTag() == QByteArray("a file's rules as a sheet")
+                               ? m_env.scratch("private/rules.txt")
+                               : secretFile();
+    const QString markup = page(head, body)
+                               .replace("%1", secret)
+                               .replace("%2", other->url().toString());
+    QVERIFY(write("page.html", markup.toUtf8()));
+    v->setBrowseMode(true);
+    QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
+    QVERIFY(settle(v));
+    QV_TRY_VERIFY(app("'got' in document.body.dataset").toBool());
+    const QString got = app("document.body.dataset.got").toString();
+    QVERIFY2(!got.contains(QString::fromUtf8(kSecret)), qPrintable(got));
+}
+
+void TestDocumentScheme::embeddedFilesLoad_data()
+{
+    QTest::addColumn<bool>("browse");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<QString>("expected");
+    const QString width = "String(document.images[0].naturalWidth)";
+    for (const bool browse : {false, true}) {
+        const QByteArray mode = browse ? "preview: " : "composer: ";
+        QTest::newRow(mode + "image beside the page")
+            << browse << "<img src=\"dot.png\">" << width << "7";
+        QTest::newRow(mode + "image in a parent folder")
+            << browse << "<img src=\"../img/up.png\">" << width << "7";
+        QTest::newRow(mode + "image by the site's absolute path")
+            << browse << "<img src=\"" + m_env.scratch("site/img/up.png") + "\">" << width
+            << "7";
+        QTest::newRow(mode + "image by file url")
+            << browse << "<img src=\"" + QUrl::fromLocalFile(m_env.scratch("site/img/up.png"))
+                                            .toString() + "\">"
+            << width << "7";
+        QTest::newRow(mode + "style sheet")
+            << browse << "<link rel=\"stylesheet\" href=\"style.css\">"
+            << "getComputedStyle(document.getElementById('p')).color" << "rgb(1, 2, 3)";
+    }
+    QTest::newRow("preview: script file beside the page")
+        << true << "<script src=\"code.js\"></script>" << "document.body.dataset.ran"
+        << "code.js";
+    QTest::newRow("preview: frame of a page beside it")
+        << true << "<iframe src=\"framed.html\"></iframe>" << "document.body.dataset.got"
+        << "framed";
+}
+
+void TestDocumentScheme::embeddedFilesLoad()
+{
+    QFETCH(bool, browse);
+    QFETCH(QString, markup);
+    QFETCH(QString, probe);
+    QFETCH(QString, expected);
+    QVERIFY(write("page.html", page(QString(), markup).toUtf8()));
+    v->setBrowseMode(browse);
+    QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
+    QVERIFY(settle(v));
+    QV_TRY_COMPARE(app(probe).toString(), expected);
+}
+
+QTEST_MAIN(TestDocumentScheme)
+#include "tst_documentscheme.moc"
