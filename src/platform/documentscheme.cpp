@@ -119,6 +119,8 @@ void DocumentScheme::remove(const QUrl &document)
     const QString host = document.host();
     m_documents.remove(host);
     m_origins.removeIf([&host](const auto &origin) { return origin.value().document == host; });
+    const QString reached = host + u'\n';
+    m_reached.removeIf([&reached](const auto &entry) { return entry.key().startsWith(reached); });
 }
 
 QString DocumentScheme::newHost(const QString &path, const QString &document)
@@ -145,9 +147,12 @@ bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
             .mimeTypeForFile(path, QMimeDatabase::MatchExtension)
             .inherits(QStringLiteral("text/css"));
     }
-    const QString document = found->document;
+    // One host for each file a document reaches, however often it asks.
+    QString &host = m_reached[found->document + u'\n' + path];
+    if (host.isEmpty())
+        host = newHost(path, found->document);
     *newUrl = url;
-    newUrl->setHost(newHost(path, document));
+    newUrl->setHost(host);
     return true;
 }
 

@@ -54,5 +54,6 @@ private:
 
     QHash<QString, QByteArray> m_documents;  // by host
     QHash<QString, Origin> m_origins;        // by host
+    QHash<QString, QString> m_reached;       // host by document and path
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_guard;
 };

@@ -6,6 +6,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QTest>
 
@@ -76,6 +77,12 @@ void TestDocumentScheme::initTestCase()
     QVERIFY(image.save(QDir(site()).filePath("dot.png")));
     QVERIFY(write("sibling.txt", kSecret));
     QVERIFY(write("style.css", "p { color: rgb(1, 2, 3) }"));
+    QVERIFY(write("fonts.css", "@font-face { font-family: shipped; src: url(../fonts/a.ttf) }"
+                               " p { font-family: shipped }"));
+    QDirIterator fonts("/usr/share/fonts", {"*.ttf"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(QDir().mkpath(m_env.scratch("site/fonts")));
+    if (fonts.hasNext())
+        QVERIFY(QFile::copy(fonts.next(), m_env.scratch("site/fonts/a.ttf")));
     QVERIFY(write("code.js", "document.body.dataset.ran = 'code.js';"));
     QVERIFY(write("framed.html", "<html><body><script>parent.postMessage('framed', '*');"
                                  "</script></body></html>"));
@@ -174,6 +181,10 @@ void TestDocumentScheme::embeddedFilesLoad_data()
         QTest::newRow(mode + "style sheet")
             << browse << "<link rel=\"stylesheet\" href=\"style.css\">"
             << "getComputedStyle(document.getElementById('p')).color" << "rgb(1, 2, 3)";
+        // The fonts a sheet names are fetched as CORS requests.
+        QTest::newRow(mode + "font of a style sheet")
+            << browse << "<link rel=\"stylesheet\" href=\"fonts.css\">"
+            << "[...document.fonts].map(f => f.status).join()" << "loaded";
     }
     QTest::newRow("preview: script file beside the page")
         << true << "<script src=\"code.js\"></script>" << "document.body.dataset.ran"
@@ -189,6 +200,9 @@ void TestDocumentScheme::embeddedFilesLoad()
     QFETCH(QString, markup);
     QFETCH(QString, probe);
     QFETCH(QString, expected);
+    if (QByteArray(QTest::currentDataTag()).endsWith("font of a style sheet")
+        && !QFile::exists(m_env.scratch("site/fonts/a.ttf")))
+        QSKIP("No font file to copy");
     QVERIFY(write("page.html", page(QString(), markup).toUtf8()));
     v->setBrowseMode(browse);
     QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
