@@ -204,7 +204,7 @@ void ComposerWindow::Preview()
     if (!CopyVevevodiToSource(GeneratorRewrite::OwnGenerator))
         return;
     PreviewWindow *preview = TheBrowser();
-    preview->showPage(document().area->text());
+    preview->showPage(document().area->text(), document().path);
     preview->compOrEdit = QStringLiteral("comp");
     Composr()->hide();
     preview->Timer1->start();

@@ -8,6 +8,7 @@
 #include "vevevodi/composerwindow.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,10 +50,12 @@ void PreviewWindow::reveal()
     previewer->setDocumentHtml(m_hasPage ? m_page : Quorl()->area->text());
 }
 
-void PreviewWindow::showPage(const QString &page)
+void PreviewWindow::showPage(const QString &page, const QString &path)
 {
     m_page = page;
     m_hasPage = true;
+    if (!path.isEmpty())
+        previewer->setBaseFolder(QFileInfo(path).absolutePath());
     previewer->setDocumentHtml(page);
 }
 

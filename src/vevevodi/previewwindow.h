@@ -19,8 +19,9 @@ public:
 
     void load() override;
 
-    // Shows page, the document of the window that opened the preview.
-    void showPage(const QString &page);
+    // Shows page, the document of the window that opened the preview; what
+    // it embeds is found beside path, the document's file, when it has one.
+    void showPage(const QString &page, const QString &path = QString());
 
     // The window to return to: "edit" the source window, anything else the
     // main composer window.

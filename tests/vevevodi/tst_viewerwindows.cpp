@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void commandsWorkOnTheWindowsOwnPage_data();
     void commandsWorkOnTheWindowsOwnPage();
     void captionNamesTheWindowsFile();
+    void previewShowsWhatThePageEmbeds_data();
+    void previewShowsWhatThePageEmbeds();
     void exitAsksForEveryWindow_data();
     void exitAsksForEveryWindow();
     void composerSaveChecksTheFile_data();
@@ -256,6 +259,38 @@ void TestViewerWindows::commandsWorkOnTheWindowsOwnPage()
         QVERIFY(TestFiles::bytes(other).contains("<p>other page</p>"));
         QVERIFY(TestFiles::bytes(own).contains("one wrnog page"));
     }
+}
+
+void TestViewerWindows::previewShowsWhatThePageEmbeds_data()
+{
+    QTest::addColumn<bool>("fromSource");
+    QTest::newRow("viewer window") << false;
+    QTest::newRow("source window") << true;
+}
+
+void TestViewerWindows::previewShowsWhatThePageEmbeds()
+{
+    // The preview finds the images beside the page's file, as the composer does.
+    QFETCH(bool, fromSource);
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(m_folder + "/dot.png"));
+    const QByteArray page = "<html><body><img src=\"dot.png\"></body></html>";
+    if (fromSource) {
+        q->area->setText(QString::fromUtf8(page));
+        q->show();
+        Menus::find(q, "mnuPreview")->trigger();
+    } else {
+        ComposerWindow *w = openViewer("A.html", page);
+        QVERIFY(w);
+        Menus::find(w, "mnuPrev")->trigger();
+    }
+    PreviewWindow *preview = TheBrowser();
+    QTRY_VERIFY(preview->isVisible());
+    QVERIFY(settle(preview->previewer));
+    QV_TRY_COMPARE(js(preview->previewer, "String(document.images[0]?.naturalWidth)"),
+                   QString("7"));
+    preview->close();
 }
 
 void TestViewerWindows::captionNamesTheWindowsFile()
