@@ -227,7 +227,7 @@ bool isAscii(const QByteArray &bytes)
 // Whether at most a quarter of the bytes beyond ASCII were kept in text.
 bool fewKept(QStringView text, const QByteArray &bytes)
 {
-    const auto kept = std::count_if(text.begin(), text.end(), Enc::isKeptByte);
+    const auto kept = Enc::keptByteCount(text);
     const auto high = std::count_if(bytes.begin(), bytes.end(),
                                     [](char c) { return uchar(c) >= 0x80; });
     return kept * 4 <= high;

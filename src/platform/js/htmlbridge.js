@@ -218,6 +218,14 @@
         return parts.join('\n');
     };
 
+    // The engine hands a value over as UTF-8, where a lone surrogate (the
+    // mark of a byte kept from the page's file) has no place: a value that
+    // holds one comes as JSON, whose escapes carry it.
+    const lone = /[\ud800-\udbff](?![\udc00-\udfff])|(?:^|[^\ud800-\udbff])[\udc00-\udfff]/;
+    const holdsLone = (v) => typeof v === 'string' ? lone.test(v)
+                                                   : Array.isArray(v) && v.some(holdsLone);
+    B.out = (v) => holdsLone(v) ? { qvJson: JSON.stringify([v]) } : v;
+
     function selectionRange() {
         const sel = document.getSelection();
         return sel && sel.rangeCount ? sel.getRangeAt(0) : null;
