@@ -295,12 +295,16 @@ QString canonicalName(QStringView label)
     static const QStringList latin1 = {
         QStringLiteral("windows-1252"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
         QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"),
-        QStringLiteral("latin1"), QStringLiteral("l1"), QStringLiteral("us-ascii"),
-        QStringLiteral("ascii"), QStringLiteral("cp819"), QStringLiteral("ibm819"),
+        QStringLiteral("latin1"), QStringLiteral("l1"), QStringLiteral("cp819"),
+        QStringLiteral("ibm819"),
         QStringLiteral("iso-ir-100"), QStringLiteral("csisolatin1"),
         QStringLiteral("iso_8859-1:1987")};
     if (latin1.contains(l))
         return QStringLiteral("windows-1252");
+    // Read as Windows-1252 all the same (see TextFiles), but what is written
+    // into an ASCII page beyond ASCII is a reference.
+    if (l == u"us-ascii" || l == u"ascii")
+        return QStringLiteral("US-ASCII");
     if (l == u"utf-8" || l == u"utf8" || l == u"unicode-1-1-utf-8")
         return QStringLiteral("UTF-8");
     if (l == u"gb2312" || l == u"csgb2312" || l == u"x-gbk" || l == u"chinese")

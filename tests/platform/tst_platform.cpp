@@ -277,6 +277,10 @@ void TestPlatform::textFilesPageEncoding_data()
         << "UTF-8" << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><p>\xe9</p>");
     QTest::newRow("undeclared ascii: references beyond it")
         << body << "US-ASCII" << QByteArray("<p>caf&#233; &#8364; &#8212; &#265; &#128512;</p>");
+    QTest::newRow("declared us-ascii: references beyond it")
+        << "<meta charset=\"us-ascii\">" + body << "UTF-8"
+        << QByteArray("<meta charset=\"us-ascii\"><p>caf&#233; &#8364; &#8212; &#265; "
+                      "&#128512;</p>");
     QTest::newRow("first declaration decides")
         << "<meta name=\"x\"><meta charset=\"windows-1252\"><meta charset=\"utf-8\">" + body
         << "UTF-8"
@@ -317,6 +321,13 @@ void TestPlatform::textFilesFormat_data()
     QTest::newRow("mixed line ends become cr lf")
         << QByteArray("a\nb\r\nc") << "a\nb\r\nc" << "US-ASCII" << false << int(L::CrLf)
         << false;
+    QTest::newRow("declared us-ascii stays so")
+        << QByteArray("<meta charset=us-ascii>a") << "<meta charset=us-ascii>a" << "US-ASCII"
+        << false << int(L::CrLf) << true;
+    QTest::newRow("declared us-ascii beyond it is read as windows-1252")
+        << QByteArray("<meta charset=us-ascii>caf\xe9")
+        << QString::fromUtf8("<meta charset=us-ascii>caf\u00e9") << "windows-1252" << false
+        << int(L::CrLf) << true;
     QTest::newRow("a mark before bytes that are no utf-8")
         << QByteArray("\xef\xbb\xbf<p>caf\xe9</p>")
         << withKept("<p>caf{e9}</p>") << "UTF-8" << true << int(L::CrLf) << true;

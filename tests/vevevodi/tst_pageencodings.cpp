@@ -33,7 +33,7 @@ const QStringList kFixtures = {
     "utf16le-bom.html", "utf16be-bom.html", "utf8-bom-nometa.html", "xml-declaration.html",
     "koi8r-declared.html", "shiftjis-undeclared.html", "lf.html", "crlf.html",
     "no-final-break.html", "utf8-old-meta-commented.html", "ascii-undeclared-references.html",
-    "pre-blank-lines.html"};
+    "pre-blank-lines.html", "ascii-declared.html"};
 
 // The characters of the pages with stray bytes, as both windows must show them.
 const QString kStrayTitle = QString::fromUtf8("<title>Caf\u00e9</title>");
@@ -76,6 +76,7 @@ private Q_SLOTS:
     void strayBytesInComposer();
     void privateUseCharactersAreCharacters_data();
     void privateUseCharactersAreCharacters();
+    void asciiPageTakesReferences_data();
     void asciiPageTakesReferences();
     void binaryFileIsRefused();
     void bigPageWithMark();
@@ -367,17 +368,27 @@ void TestPageEncodings::privateUseCharactersAreCharacters()
     QVERIFY2(bytes(path).contains("<p>" + typed + "</p>"), bytes(path).constData());
 }
 
+void TestPageEncodings::asciiPageTakesReferences_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("undeclared") << "ascii-undeclared-references.html";
+    QTest::newRow("declared us-ascii") << "ascii-declared.html";
+}
+
 void TestPageEncodings::asciiPageTakesReferences()
 {
     // A page that says nothing of its encoding and holds only ASCII may be
-    // read as any encoding: what the composer adds to it comes as references.
-    const QString path = scratchCopy("ascii-undeclared-references.html");
+    // read as any encoding, and one said to be ASCII holds nothing else:
+    // what the composer adds to either comes as references.
+    QFETCH(QString, fixture);
+    const QString path = scratchCopy(fixture);
     openInComposer(path);
     QVERIFY(Composr()->txtComp->evaluate(QString::fromUtf8(
-        "(document.querySelector('p').textContent = 'caf\u00e9 \u2014 \U0001F600', true)")));
+        "(document.querySelector('p').textContent = 'caf\u00e9 \u2013 \u2014 \U0001F600',"
+        " true)")));
     Composr()->Save();
     const QByteArray saved = bytes(path);
-    QVERIFY2(saved.contains("<p>caf&#233; &#8212; &#128512;</p>"), saved.constData());
+    QVERIFY2(saved.contains("<p>caf&#233; &#8211; &#8212; &#128512;</p>"), saved.constData());
     QVERIFY(std::all_of(saved.begin(), saved.end(), [](char c) { return uchar(c) < 0x80; }));
 }
 
