@@ -140,6 +140,10 @@ void TestHtmlEditView::roundTrip_data()
                          + QChar(0xDD7F) + QChar(0xD800) + QChar(0xDC80)
                          + QString::fromUtf8(" \uf700\uf7a0</p></body></html>");
     QTest::newRow("kept bytes and private-use characters") << kept << kept;
+    // The parser reads everything after <plaintext> as its text.
+    QTest::newRow("nothing after a plaintext element's text")
+        << "<html><head></head><body><plaintext>a <b>b</b>\n"
+        << "<html><head></head><body><plaintext>a <b>b</b>\n";
     QTest::newRow("fragment is wrapped")
         << "<b>x</b>" << "<html><head></head><body><b>x</b></body></html>";
     QTest::newRow("scripts and handlers are kept")

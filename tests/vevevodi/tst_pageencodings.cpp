@@ -76,6 +76,7 @@ private Q_SLOTS:
     void strayBytesInComposer();
     void privateUseCharactersAreCharacters_data();
     void privateUseCharactersAreCharacters();
+    void plaintextPageKeepsItsSize();
     void asciiPageTakesReferences_data();
     void asciiPageTakesReferences();
     void binaryFileIsRefused();
@@ -366,6 +367,18 @@ void TestPageEncodings::privateUseCharactersAreCharacters()
         QString::fromUtf8("(document.querySelector('p').textContent = '\uf700\uf73c', true)")));
     Composr()->Save();
     QVERIFY2(bytes(path).contains("<p>" + typed + "</p>"), bytes(path).constData());
+}
+
+void TestPageEncodings::plaintextPageKeepsItsSize()
+{
+    // What follows <plaintext> is its text to the end of the file: a save
+    // that wrote end tags after it would add them to the text every time.
+    const QString path = scratchCopy("plaintext.html");
+    for (int round = 0; round < 2; ++round) {
+        openInComposer(path);
+        Composr()->Save();
+        QCOMPARE(bytes(path), fixtureBytes("plaintext.html"));
+    }
 }
 
 void TestPageEncodings::asciiPageTakesReferences_data()
