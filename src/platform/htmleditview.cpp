@@ -778,6 +778,16 @@ std::optional<QString> HtmlEditView::bodyHtml(int timeoutMs)
     return v.toString();
 }
 
+std::optional<QString> HtmlEditView::bodyText(int timeoutMs)
+{
+    const auto v = evaluate(QStringLiteral("qvBridge.out(document.body ? document.body.innerText"
+                                           " : '')"),
+                            timeoutMs);
+    if (!v)
+        return std::nullopt;
+    return fromPage(*v).toString();
+}
+
 // ---- keys, children and the renderer ---------------------------------------------
 
 void HtmlEditView::childEvent(QChildEvent *event)

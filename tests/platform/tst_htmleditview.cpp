@@ -61,6 +61,7 @@ private Q_SLOTS:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void keptBytesInTheBodyText();
     void editingLeavesNoTrace();
     void pageScriptsOffWhileEditing();
     void browseModeRunsThePageWithoutSeeingTheBridge();
@@ -166,6 +167,13 @@ void TestHtmlEditView::roundTrip()
     // So is all of it selected.
     v->evaluate("getSelection().selectAllChildren(document.body)");
     QCOMPARE(v->selectedHtml(), std::optional<QString>(body));
+}
+
+void TestHtmlEditView::keptBytesInTheBodyText()
+{
+    const QString text = QString("Caf") + QChar(0xDD69);
+    v->setDocumentHtml("<p>" + text + "</p>");
+    QCOMPARE(v->bodyText(), std::optional<QString>(text));
 }
 
 void TestHtmlEditView::editingLeavesNoTrace()
