@@ -453,7 +453,7 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
     // While editing the engine gets only the doctype and the page is parsed
     // in place, scripts off; a browsed page is served whole and runs.
     if (m_browse) {
-        // The page is served as UTF-8, which holds no kept byte.
+        // UTF-8 has no room for a kept byte's mark: it goes as a browser shows it.
         DocumentScheme::instance().put(m_token, TextEncodings::withKeptBytesShown(html));
         m_pendingFill = QString();
     } else {

@@ -296,8 +296,7 @@ QString canonicalName(QStringView label)
         QStringLiteral("windows-1252"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
         QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"),
         QStringLiteral("latin1"), QStringLiteral("l1"), QStringLiteral("cp819"),
-        QStringLiteral("ibm819"),
-        QStringLiteral("iso-ir-100"), QStringLiteral("csisolatin1"),
+        QStringLiteral("ibm819"), QStringLiteral("iso-ir-100"), QStringLiteral("csisolatin1"),
         QStringLiteral("iso_8859-1:1987")};
     if (latin1.contains(l))
         return QStringLiteral("windows-1252");
