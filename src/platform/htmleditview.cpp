@@ -12,6 +12,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -89,6 +91,15 @@ QString leadingDoctype(const QString &html)
     return end < 0 ? QString() : html.mid(i, end - i + 1);
 }
 
+// What the page gives through qvBridge.out(): a value that holds a lone
+// surrogate comes as JSON.
+QVariant fromPage(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QVariantMap)
+        return v;
+    const QString json = v.toMap().value(QStringLiteral("qvJson")).toString();
+    return QJsonDocument::fromJson(json.toUtf8()).array().at(0).toVariant();
+}
 
 } // namespace
 
@@ -216,7 +227,8 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     m_snapshot = new QTimer(this);
     m_snapshot->setSingleShot(true);
     connect(m_snapshot, &QTimer::timeout, this, [this] {
-        runQueued(QStringLiteral("qvBridge.html()"), [this](const QVariant &v) {
+        runQueued(QStringLiteral("qvBridge.out(qvBridge.html())"), [this](const QVariant &page) {
+            const QVariant v = fromPage(page);
             if (v.typeId() == QMetaType::QString)
                 m_lastKnown = v.toString();
         });
@@ -372,7 +384,8 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
     // While editing the engine gets only the doctype and the page is parsed
     // in place, scripts off; a browsed page is served whole and runs.
     if (m_browse) {
-        m_token = DocumentScheme::instance().put(path, html);
+        // UTF-8 has no room for a kept byte's mark: it goes as a browser shows it.
+        m_token = DocumentScheme::instance().put(path, TextEncodings::withKeptBytesShown(html));
         m_pendingFill = QString();
     } else {
         m_token = DocumentScheme::instance().put(path, leadingDoctype(html));
@@ -433,10 +446,11 @@ std::optional<QString> HtmlEditView::documentHtml(int timeoutMs)
     // more for every thousand characters, so a big page is saved, not lost.
     if (timeoutMs < 0)
         timeoutMs = int(qMin<qint64>(m_readTimeout + m_lastKnown.size() / 1000, INT_MAX));
-    const auto v = evaluate(QStringLiteral("qvBridge.html()"), timeoutMs);
-    if (!v || v->typeId() != QMetaType::QString)
+    const auto read = evaluate(QStringLiteral("qvBridge.out(qvBridge.html())"), timeoutMs);
+    const QVariant v = read ? fromPage(*read) : QVariant();
+    if (v.typeId() != QMetaType::QString)
         return std::nullopt;
-    m_lastKnown = v->toString();
+    m_lastKnown = v.toString();
     return m_lastKnown;
 }
 
@@ -558,10 +572,11 @@ void HtmlEditView::setBrowseMode(bool on)
     enqueue([self] {
         const quint64 id = self->m_current;
         self->page()->runJavaScript(
-            QStringLiteral("window.qvBridge ? qvBridge.html() : null"),
-            QWebEngineScript::ApplicationWorld, [self, id](const QVariant &v) {
+            QStringLiteral("window.qvBridge ? qvBridge.out(qvBridge.html()) : null"),
+            QWebEngineScript::ApplicationWorld, [self, id](const QVariant &page) {
                 if (!self || id != self->m_current)
                     return;
+                const QVariant v = fromPage(page);
                 if (v.typeId() == QMetaType::QString) {
                     self->m_source = v.toString();
                     self->m_lastKnown = self->m_source;
@@ -653,24 +668,24 @@ void HtmlEditView::insertHtml(const QString &html)
 
 std::optional<QString> HtmlEditView::selectedText(int timeoutMs)
 {
-    const auto v = evaluate(QStringLiteral("qvBridge.selectedText()"), timeoutMs);
+    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selectedText())"), timeoutMs);
     if (!v)
         return std::nullopt;
-    return v->toString();
+    return fromPage(*v).toString();
 }
 
 std::optional<QString> HtmlEditView::selectedHtml(int timeoutMs)
 {
-    const auto v = evaluate(QStringLiteral("qvBridge.selectedHtml()"), timeoutMs);
+    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selectedHtml())"), timeoutMs);
     if (!v)
         return std::nullopt;
-    return v->toString();
+    return fromPage(*v).toString();
 }
 
 std::optional<HtmlEditView::Selection> HtmlEditView::selection(int timeoutMs)
 {
-    const auto v = evaluate(QStringLiteral("qvBridge.selection()"), timeoutMs);
-    const QVariantList pair = v ? v->toList() : QVariantList();
+    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selection())"), timeoutMs);
+    const QVariantList pair = v ? fromPage(*v).toList() : QVariantList();
     if (pair.size() != 2)
         return std::nullopt;
     return Selection{pair.at(0).toString(), pair.at(1).toString()};
@@ -678,12 +693,24 @@ std::optional<HtmlEditView::Selection> HtmlEditView::selection(int timeoutMs)
 
 std::optional<QString> HtmlEditView::bodyHtml(int timeoutMs)
 {
-    const auto v = evaluate(QStringLiteral("window.qvBridge ? qvBridge.bodyHtml()"
-                                           " : document.body ? document.body.innerHTML : ''"),
-                            timeoutMs);
-    if (!v || v->typeId() != QMetaType::QString)
+    const auto read =
+        evaluate(QStringLiteral("window.qvBridge ? qvBridge.out(qvBridge.bodyHtml())"
+                                " : document.body ? document.body.innerHTML : ''"),
+                 timeoutMs);
+    const QVariant v = read ? fromPage(*read) : QVariant();
+    if (v.typeId() != QMetaType::QString)
         return std::nullopt;
-    return v->toString();
+    return v.toString();
+}
+
+std::optional<QString> HtmlEditView::bodyText(int timeoutMs)
+{
+    const auto v = evaluate(QStringLiteral("qvBridge.out(document.body ? document.body.innerText"
+                                           " : '')"),
+                            timeoutMs);
+    if (!v)
+        return std::nullopt;
+    return fromPage(*v).toString();
 }
 
 // ---- keys, children and the renderer ---------------------------------------------

@@ -7,7 +7,6 @@
 
 #include <uchardet.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace TextEncodings {
@@ -165,8 +164,8 @@ QByteArray encodeRun(QStringView text, const QString &name)
     return encodeWithReferences(text, label);
 }
 
-// Bytes that decode in name to text without the kept range, which encodes
-// back to the same bytes.
+// Bytes that decode in name to text without kept bytes, which encodes back
+// to the same bytes.
 std::optional<QString> exactly(QByteArrayView bytes, const QString &name)
 {
     QStringDecoder decoder(name.toLatin1().constData(), kFlags);
@@ -178,11 +177,10 @@ std::optional<QString> exactly(QByteArrayView bytes, const QString &name)
 
 void appendKept(QString *out, uchar byte)
 {
-    *out += QChar(kKeptBytes + byte);
+    *out += keptByte(byte);
 }
 
-// The length of the valid UTF-8 sequence at p, or 0 when there is none. The
-// kept range (U+F700 to U+F7FF: EF 9C 80 to EF 9F BF) counts as invalid.
+// The length of the valid UTF-8 sequence at p, or 0 when there is none.
 int utf8SequenceLength(const uchar *p, qsizetype available)
 {
     const uchar c = p[0];
@@ -204,8 +202,6 @@ int utf8SequenceLength(const uchar *p, qsizetype available)
         return 0;
     }
     if (available < length || p[1] < low || p[1] > high)
-        return 0;
-    if (c == 0xEF && p[1] >= 0x9C && p[1] <= 0x9F)
         return 0;
     for (int k = 2; k < length; ++k) {
         if ((p[k] & 0xC0) != 0x80)
@@ -299,12 +295,15 @@ QString canonicalName(QStringView label)
     static const QStringList latin1 = {
         QStringLiteral("windows-1252"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
         QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"),
-        QStringLiteral("latin1"), QStringLiteral("l1"), QStringLiteral("us-ascii"),
-        QStringLiteral("ascii"), QStringLiteral("cp819"), QStringLiteral("ibm819"),
-        QStringLiteral("iso-ir-100"), QStringLiteral("csisolatin1"),
+        QStringLiteral("latin1"), QStringLiteral("l1"), QStringLiteral("cp819"),
+        QStringLiteral("ibm819"), QStringLiteral("iso-ir-100"), QStringLiteral("csisolatin1"),
         QStringLiteral("iso_8859-1:1987")};
     if (latin1.contains(l))
         return QStringLiteral("windows-1252");
+    // Read as Windows-1252 all the same (see TextFiles), but what is written
+    // into an ASCII page beyond ASCII is a reference.
+    if (l == u"us-ascii" || l == u"ascii")
+        return QStringLiteral("US-ASCII");
     if (l == u"utf-8" || l == u"utf8" || l == u"unicode-1-1-utf-8")
         return QStringLiteral("UTF-8");
     if (l == u"gb2312" || l == u"csgb2312" || l == u"x-gbk" || l == u"chinese")
@@ -327,7 +326,19 @@ bool isUtf16Or32(QStringView name)
 
 bool holdsKeptBytes(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), isKeptByte);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isKeptByte(text, i))
+            return true;
+    }
+    return false;
+}
+
+qsizetype keptByteCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        count += isKeptByte(text, i);
+    return count;
 }
 
 bool canKeepBytes(const QString &name)
@@ -348,7 +359,7 @@ std::optional<QString> decode(const QByteArray &bytes, const QString &name)
     QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
-    // A character of the kept range would be written back as a byte.
+    // A decoder that made a kept byte's mark would have it written back as a byte.
     if (holdsKeptBytes(text) && canKeepBytes(name))
         return decodeEachByteKept(bytes, name);
     return text;
@@ -375,11 +386,11 @@ QByteArray encode(const QString &text, const QString &name)
     const QStringView view(text);
     qsizetype from = 0;
     for (qsizetype i = 0; i < view.size(); ++i) {
-        if (!isKeptByte(view.at(i)))
+        if (!isKeptByte(view, i))
             continue;
         if (i > from)
             out += encodeRun(view.sliced(from, i - from), name);
-        out += char(view.at(i).unicode() & 0xFF);
+        out += char(view.at(i).unicode() - kKeptBytes);
         from = i + 1;
     }
     if (from < view.size())
@@ -390,9 +401,9 @@ QByteArray encode(const QString &text, const QString &name)
 QString withKeptBytesShown(const QString &text)
 {
     QString shown = text;
-    for (QChar &c : shown) {
-        if (isKeptByte(c))
-            c = QChar(0xFFFD);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (isKeptByte(text, i))
+            shown[i] = QChar(0xFFFD);
     }
     return shown;
 }

@@ -18,20 +18,29 @@ QString canonicalName(QStringView label);
 
 bool isUtf16Or32(QStringView name);
 
-// A byte that is not valid in the text's encoding is kept in the text as the
-// private-use character kKeptBytes + byte, which encode() writes back as that
-// byte. A character of this range that the file itself holds is kept the same
-// way, byte by byte, so every file reads back to its own bytes.
-constexpr char16_t kKeptBytes = 0xF700;
-inline bool isKeptByte(QChar c)
+// A byte that is not valid in the text's encoding is kept in the text as a
+// lone low surrogate, kKeptBytes + byte, which encode() writes back as that
+// byte. No decoder makes a lone surrogate and no valid text holds one, so
+// every character a file holds, private-use ones too, stays a character.
+constexpr char16_t kKeptBytes = 0xDC80;
+// Whether text's code unit at i is a kept byte: in the range and not the
+// second half of a pair.
+inline bool isKeptByte(QStringView text, qsizetype i)
 {
-    return (c.unicode() & 0xFF00) == kKeptBytes;
+    const char16_t c = text.at(i).unicode();
+    return c >= kKeptBytes && c <= kKeptBytes + 0xFF
+           && (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
+inline QChar keptByte(uchar byte)
+{
+    return QChar(char16_t(kKeptBytes + byte));
 }
 
+qsizetype keptByteCount(QStringView text);
 bool holdsKeptBytes(QStringView text);
 
 // Whether bytes can be kept in text read in name: not in UTF-16 and UTF-32,
-// nor in encodings that shift between states; there the range is plain text.
+// nor in encodings that shift between states.
 bool canKeepBytes(const QString &name);
 
 // The text of bytes in encoding name; no result when the bytes are not valid

@@ -227,10 +227,17 @@ bool isAscii(const QByteArray &bytes)
 // Whether at most a quarter of the bytes beyond ASCII were kept in text.
 bool fewKept(QStringView text, const QByteArray &bytes)
 {
-    const auto kept = std::count_if(text.begin(), text.end(), Enc::isKeptByte);
+    const auto kept = Enc::keptByteCount(text);
     const auto high = std::count_if(bytes.begin(), bytes.end(),
                                     [](char c) { return uchar(c) >= 0x80; });
     return kept * 4 <= high;
+}
+
+// A browser reads a page said to be ASCII as Windows-1252; one that holds
+// nothing beyond ASCII stays ASCII, so what is added to it comes as references.
+QString asBrowsersRead(const QString &name, const QByteArray &bytes)
+{
+    return name == u"US-ASCII" && !isAscii(bytes) ? QStringLiteral("windows-1252") : name;
 }
 
 // The text of bytes without a byte order mark.
@@ -238,7 +245,8 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
 {
     // The encoding the page declares is used whatever the page holds, as a
     // browser uses it: bytes that are not valid in it are kept.
-    const QString declared = declaredEncoding(QString::fromLatin1(bytes));
+    const QString declared =
+        asBrowsersRead(declaredEncoding(QString::fromLatin1(bytes)), bytes);
     if (auto text = Enc::decodeKeepingBytes(bytes, declared)) {
         f->encoding = declared;
         return *text;
@@ -255,7 +263,7 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
         return *text;
     }
     // The detector's guess holds when most bytes beyond ASCII are valid in it.
-    const QString detected = Enc::detect(bytes);
+    const QString detected = asBrowsersRead(Enc::detect(bytes), bytes);
     if (auto text = Enc::decodeKeepingBytes(bytes, detected);
         text && fewKept(*text, bytes)) {
         f->encoding = detected;

@@ -136,9 +136,7 @@ void ComposerWindow::StripHtml()
 {
     // The whole page stays selected; its text is the text as rendered.
     txtComp->ExecCommand(5035);
-    const auto rendered = txtComp->evaluate(
-        QStringLiteral("document.body ? document.body.innerText : ''"));
-    const auto text = rendered ? std::optional<QString>(rendered->toString()) : std::nullopt;
+    const auto text = txtComp->bodyText();
     if (!text) {
         Prompter::tell(QStringLiteral("Sorry. Request couldn't be completed!"), kAssistant,
                        Prompter::Icon::Critical);

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void keptBytesInTheBodyText();
     void editingLeavesNoTrace();
     void pageScriptsOffWhileEditing();
     void browseModeRunsThePageWithoutSeeingTheBridge();
@@ -134,6 +135,17 @@ void TestHtmlEditView::roundTrip_data()
            "</div></body></html>"
         << "<html><head></head><body><pre>\n\nfirst</pre><div><textarea>\n\nx</textarea>"
            "</div></body></html>";
+    // A lone surrogate marks a byte kept from the page's file: the engine shows
+    // it as U+FFFD, and it comes back as it went, beside a pair whose second
+    // half looks the same and the private-use characters of icon fonts.
+    const QString kept = QString("<html><head></head><body><p>Caf") + QChar(0xDCE9)
+                         + QChar(0xDD7F) + QChar(0xD800) + QChar(0xDC80)
+                         + QString::fromUtf8(" \uf700\uf7a0</p></body></html>");
+    QTest::newRow("kept bytes and private-use characters") << kept << kept;
+    // The parser reads everything after <plaintext> as its text.
+    QTest::newRow("nothing after a plaintext element's text")
+        << "<html><head></head><body><plaintext>a <b>b</b>\n"
+        << "<html><head></head><body><plaintext>a <b>b</b>\n";
     QTest::newRow("fragment is wrapped")
         << "<b>x</b>" << "<html><head></head><body><b>x</b></body></html>";
     QTest::newRow("scripts and handlers are kept")
@@ -156,6 +168,13 @@ void TestHtmlEditView::roundTrip()
     // So is all of it selected.
     v->evaluate("getSelection().selectAllChildren(document.body)");
     QCOMPARE(v->selectedHtml(), std::optional<QString>(body));
+}
+
+void TestHtmlEditView::keptBytesInTheBodyText()
+{
+    const QString text = QString("Caf") + QChar(0xDD69);
+    v->setDocumentHtml("<p>" + text + "</p>");
+    QCOMPARE(v->bodyText(), std::optional<QString>(text));
 }
 
 void TestHtmlEditView::editingLeavesNoTrace()

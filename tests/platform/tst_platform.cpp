@@ -6,6 +6,7 @@
 #include "platform/regularfile.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "platform/textencodings.h"
 #include "platform/textfiles.h"
 #include "platform/windowdirectory.h"
 #include "platform/windowplacement.h"
@@ -38,6 +39,17 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// utf8 with each {hh} as the mark of the kept byte hh.
+QString withKept(const char *utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    for (qsizetype at = 0; (at = text.indexOf(u'{', at)) >= 0; ++at) {
+        const auto byte = uchar(text.mid(at + 1, 2).toUInt(nullptr, 16));
+        text.replace(at, 4, TextEncodings::keptByte(byte));
+    }
+    return text;
 }
 
 class LoadCounting : public QWidget, public LoadStep
@@ -265,6 +277,10 @@ void TestPlatform::textFilesPageEncoding_data()
         << "UTF-8" << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><p>\xe9</p>");
     QTest::newRow("undeclared ascii: references beyond it")
         << body << "US-ASCII" << QByteArray("<p>caf&#233; &#8364; &#8212; &#265; &#128512;</p>");
+    QTest::newRow("declared us-ascii: references beyond it")
+        << "<meta charset=\"us-ascii\">" + body << "UTF-8"
+        << QByteArray("<meta charset=\"us-ascii\"><p>caf&#233; &#8364; &#8212; &#265; "
+                      "&#128512;</p>");
     QTest::newRow("first declaration decides")
         << "<meta name=\"x\"><meta charset=\"windows-1252\"><meta charset=\"utf-8\">" + body
         << "UTF-8"
@@ -305,12 +321,19 @@ void TestPlatform::textFilesFormat_data()
     QTest::newRow("mixed line ends become cr lf")
         << QByteArray("a\nb\r\nc") << "a\nb\r\nc" << "US-ASCII" << false << int(L::CrLf)
         << false;
+    QTest::newRow("declared us-ascii stays so")
+        << QByteArray("<meta charset=us-ascii>a") << "<meta charset=us-ascii>a" << "US-ASCII"
+        << false << int(L::CrLf) << true;
+    QTest::newRow("declared us-ascii beyond it is read as windows-1252")
+        << QByteArray("<meta charset=us-ascii>caf\xe9")
+        << QString::fromUtf8("<meta charset=us-ascii>caf\u00e9") << "windows-1252" << false
+        << int(L::CrLf) << true;
     QTest::newRow("a mark before bytes that are no utf-8")
         << QByteArray("\xef\xbb\xbf<p>caf\xe9</p>")
-        << QString::fromUtf8("<p>caf\uf7e9</p>") << "UTF-8" << true << int(L::CrLf) << true;
+        << withKept("<p>caf{e9}</p>") << "UTF-8" << true << int(L::CrLf) << true;
     QTest::newRow("declared utf-8 that is not: every byte kept")
         << QByteArray("<meta charset=utf-8>caf\xe9")
-        << QString::fromUtf8("<meta charset=utf-8>caf\uf7e9") << "UTF-8" << false
+        << withKept("<meta charset=utf-8>caf{e9}") << "UTF-8" << false
         << int(L::CrLf) << true;
     QTest::newRow("declared koi8-r")
         << QByteArray("<meta charset=koi8-r>\xf0")
@@ -352,30 +375,34 @@ void TestPlatform::textFilesKeepInvalidBytes_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("declared utf-8, three stray bytes")
         << QByteArray("<meta charset=\"UTF-8\"><p>Caf\xe9 \xc3 \xff P\xc3\xa1vlovna \xe2\x80\x94</p>")
-        << QString::fromUtf8("<meta charset=\"UTF-8\"><p>Caf\uf7e9 \uf7c3 \uf7ff P\u00e1vlovna "
-                             "\u2014</p>")
+        << withKept("<meta charset=\"UTF-8\"><p>Caf{e9} {c3} {ff} P\u00e1vlovna \u2014</p>")
         << "UTF-8" << true;
     QTest::newRow("utf-8: overlong, surrogate, cut short")
         << QByteArray("<meta charset=utf-8>\xc0\xaf\xed\xa0\x80\xc3\xa9\xe2\x80")
-        << QString::fromUtf8("<meta charset=utf-8>\uf7c0\uf7af\uf7ed\uf7a0\uf780\u00e9\uf7e2"
-                             "\uf780")
+        << withKept("<meta charset=utf-8>{c0}{af}{ed}{a0}{80}\u00e9{e2}{80}")
         << "UTF-8" << true;
     QTest::newRow("undeclared utf-8 the detector names")
         << QByteArray("<p>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8"
                       "\xd1\x80! \xc3\xa9t\xc3\xa9 \xe2\x80\x94 \xff</p>")
-        << QString::fromUtf8("<p>\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! "
-                             "\u00e9t\u00e9 \u2014 \uf7ff</p>")
+        << withKept("<p>\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! "
+                    "\u00e9t\u00e9 \u2014 {ff}</p>")
         << "UTF-8" << true;
     QTest::newRow("shift_jis, a lead byte without its second")
         << QByteArray("<meta charset=shift_jis>\x82\xa0\x81 \x82\xa2")
-        << QString::fromUtf8("<meta charset=shift_jis>\u3042\uf781 \u3044") << "Shift_JIS"
+        << withKept("<meta charset=shift_jis>\u3042{81} \u3044") << "Shift_JIS"
         << true;
-    QTest::newRow("utf-8 that holds the kept range itself")
-        << QByteArray("<meta charset=utf-8>\xef\x9c\x80\xc3\xa9")
-        << QString::fromUtf8("<meta charset=utf-8>\uf7ef\uf79c\uf780\u00e9") << "UTF-8" << true;
-    QTest::newRow("undeclared utf-8 that holds the kept range itself")
-        << QByteArray("<p>\xef\x9f\xbf\xc3\xa9</p>")
-        << QString::fromUtf8("<p>\uf7ef\uf79f\uf7bf\u00e9</p>") << "UTF-8" << true;
+    QTest::newRow("utf-8 with private-use characters")
+        << QByteArray("<meta charset=utf-8>\xef\x9c\x80\xef\x9e\xa0\xc3\xa9")
+        << QString::fromUtf8("<meta charset=utf-8>\uf700\uf7a0\u00e9") << "UTF-8" << false;
+    QTest::newRow("undeclared utf-8 with private-use characters and a stray byte")
+        << QByteArray("<p>\xef\x9f\xbf\xef\x9c\xbc\xe9</p>")
+        << withKept("<p>\uf7ff\uf73c{e9}</p>") << "UTF-8" << true;
+    QTest::newRow("a pair whose second half is a mark's")
+        << QByteArray("<meta charset=utf-8>\xf0\x90\x82\x80\xc3\xa9")
+        << QString::fromUtf8("<meta charset=utf-8>\U00010080\u00e9") << "UTF-8" << false;
+    QTest::newRow("utf-8 of a mark itself is kept byte by byte")
+        << QByteArray("<meta charset=utf-8>\xed\xb3\xa9")
+        << withKept("<meta charset=utf-8>{ed}{b3}{a9}") << "UTF-8" << true;
     QTest::newRow("utf-16 holds it as a character")
         << QByteArray("\xff\xfe\x00\xf7<\x00", 6) << QString::fromUtf8("\uf700<")
         << "UTF-16LE" << false;

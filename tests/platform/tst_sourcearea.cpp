@@ -62,6 +62,10 @@ void TestSourceArea::textRoundTrip_data()
     QTest::newRow("mixed") << "a\r\n\nb\r" << "a\r\n\r\nb\r\n";
     QTest::newRow("nbsp tab unicode") << QString::fromUtf8("x\u00a0y\tz \u00e9\u20ac\U0001F600")
                                       << QString::fromUtf8("x\u00a0y\tz \u00e9\u20ac\U0001F600");
+    // Lone surrogates are the marks of kept bytes.
+    const QString kept = QString("a") + QChar(0xDCE9) + QChar(0xDD7F) + "\r\n" + QChar(0xDC80)
+                         + QString::fromUtf8("\uf7a0");
+    QTest::newRow("kept bytes and private use") << kept << kept;
     QTest::newRow("empty") << "" << "";
 }
 
@@ -201,6 +205,15 @@ void TestSourceArea::pasteAndShiftEnterKeepOneKindOfBreak()
     QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(area.text(), QString("\r\nax\r\ny\r\nzb"));
     QCOMPARE(area.lineCount(), 4);
+
+    // The marks of kept bytes go through the clipboard as they are.
+    const QString kept = QString("x") + QChar(0xDCE9) + QChar(0xDC80);
+    area.setText(kept);
+    area.selectAll();
+    area.copy();
+    area.setSelStart(1);
+    area.paste();
+    QCOMPARE(area.text(), "x" + kept + kept.mid(1));
 }
 
 void TestSourceArea::longTextsHaveNoPositionLimit()

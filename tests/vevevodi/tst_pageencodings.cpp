@@ -10,6 +10,7 @@
 #include "platform/htmleditview.h"
 #include "platform/programexit.h"
 #include "platform/sourcearea.h"
+#include "platform/textencodings.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -32,7 +33,7 @@ const QStringList kFixtures = {
     "utf16le-bom.html", "utf16be-bom.html", "utf8-bom-nometa.html", "xml-declaration.html",
     "koi8r-declared.html", "shiftjis-undeclared.html", "lf.html", "crlf.html",
     "no-final-break.html", "utf8-old-meta-commented.html", "ascii-undeclared-references.html",
-    "pre-blank-lines.html"};
+    "pre-blank-lines.html", "ascii-declared.html"};
 
 // The characters of the pages with stray bytes, as both windows must show them.
 const QString kStrayTitle = QString::fromUtf8("<title>Caf\u00e9</title>");
@@ -73,6 +74,10 @@ private Q_SLOTS:
     void strayBytesKeptInSource();
     void strayBytesInComposer_data();
     void strayBytesInComposer();
+    void privateUseCharactersAreCharacters_data();
+    void privateUseCharactersAreCharacters();
+    void plaintextPageKeepsItsSize();
+    void asciiPageTakesReferences_data();
     void asciiPageTakesReferences();
     void binaryFileIsRefused();
     void bigPageWithMark();
@@ -210,6 +215,11 @@ void TestPageEncodings::editedPageKeepsItsFormat_data()
         << "utf8-bom-nometa.html" << typed << QByteArray("\xef\xbb\xbf") << typed.toUtf8();
     QTest::newRow("koi8-r") << "koi8r-declared.html" << typed << QByteArray()
                             << QByteArray("<!-- &#233; \xed &#12354; -->\r\n");
+    const QString icons = QString::fromUtf8("\uf700\uf7a0");
+    QTest::newRow("lf, icons typed") << "lf.html" << icons << QByteArray()
+                                     << QByteArray("\xef\x9c\x80\xef\x9e\xa0");
+    QTest::newRow("koi8-r, icons typed") << "koi8r-declared.html" << icons << QByteArray()
+                                         << QByteArray("&#63232;&#63392;");
     QTest::newRow("undeclared shift_jis") << "shiftjis-undeclared.html" << typed << QByteArray()
                                           << QByteArray("<!-- &#233; \x84\x4d \x82\xa0 -->\r\n");
 }
@@ -281,7 +291,9 @@ void TestPageEncodings::strayBytesKeptInSource()
     ShowVevevodi();
     QVERIFY(settle(Composr()->txtComp));
     Composr()->showSourceView();
-    QVERIFY(Quorl()->area->text().contains(QString::fromUtf8("Caf\uf7e9 \uf7c3 \uf7ff")));
+    using TextEncodings::keptByte;
+    QVERIFY(Quorl()->area->text().contains("Caf" + QString(keptByte(0xe9)) + ' ' + keptByte(0xc3)
+                                           + ' ' + keptByte(0xff)));
     Quorl()->Save();
     QCOMPARE(bytes(path), fixtureBytes(fixture));
 }
@@ -317,17 +329,79 @@ void TestPageEncodings::strayBytesInComposer()
     QVERIFY2(bytes(path).contains("<p>typed \xc3\xa9 \xe2\x80\x94</p>"), bytes(path).constData());
 }
 
+void TestPageEncodings::privateUseCharactersAreCharacters_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("composerWrites");
+    QTest::addColumn<QByteArray>("typed");
+    const QByteArray utf8("\xef\x9c\x80\xef\x9c\xbc");
+    QTest::newRow("utf-8, the characters") << "pua-utf8-literal.html" << "pua-utf8-literal.html"
+                                           << utf8;
+    QTest::newRow("utf-8, references") << "pua-utf8-references.html" << "pua-utf8-literal.html"
+                                       << utf8;
+    QTest::newRow("ascii, references") << "pua-ascii-references.html"
+                                       << "pua-ascii-references.html"
+                                       << QByteArray("&#63232;&#63292;");
+}
+
+void TestPageEncodings::privateUseCharactersAreCharacters()
+{
+    // Icon fonts name their glyphs by private-use characters: both windows
+    // keep them as characters, with no word of bytes that are not valid.
+    QFETCH(QString, fixture);
+    QFETCH(QString, composerWrites);
+    QFETCH(QByteArray, typed);
+    const QString path = scratchCopy(fixture);
+    openInSource(path);
+    Quorl()->Save();
+    QCOMPARE(bytes(path), fixtureBytes(fixture));
+
+    openInComposer(path);
+    const QString body = TestEngine::body(Composr()->txtComp);
+    for (const QChar icon : QString::fromUtf8("\uf700\uf70c\uf7a0\uf73c"))
+        QVERIFY2(body.contains(QString("<i class=\"fa\">") + icon + "</i>"), qPrintable(body));
+    Composr()->Save();
+    QCOMPARE(bytes(path), fixtureBytes(composerWrites));
+
+    QVERIFY(Composr()->txtComp->evaluate(
+        QString::fromUtf8("(document.querySelector('p').textContent = '\uf700\uf73c', true)")));
+    Composr()->Save();
+    QVERIFY2(bytes(path).contains("<p>" + typed + "</p>"), bytes(path).constData());
+}
+
+void TestPageEncodings::plaintextPageKeepsItsSize()
+{
+    // What follows <plaintext> is its text to the end of the file: a save
+    // that wrote end tags after it would add them to the text every time.
+    const QString path = scratchCopy("plaintext.html");
+    for (int round = 0; round < 2; ++round) {
+        openInComposer(path);
+        Composr()->Save();
+        QCOMPARE(bytes(path), fixtureBytes("plaintext.html"));
+    }
+}
+
+void TestPageEncodings::asciiPageTakesReferences_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("undeclared") << "ascii-undeclared-references.html";
+    QTest::newRow("declared us-ascii") << "ascii-declared.html";
+}
+
 void TestPageEncodings::asciiPageTakesReferences()
 {
     // A page that says nothing of its encoding and holds only ASCII may be
-    // read as any encoding: what the composer adds to it comes as references.
-    const QString path = scratchCopy("ascii-undeclared-references.html");
+    // read as any encoding, and one said to be ASCII holds nothing else:
+    // what the composer adds to either comes as references.
+    QFETCH(QString, fixture);
+    const QString path = scratchCopy(fixture);
     openInComposer(path);
     QVERIFY(Composr()->txtComp->evaluate(QString::fromUtf8(
-        "(document.querySelector('p').textContent = 'caf\u00e9 \u2014 \U0001F600', true)")));
+        "(document.querySelector('p').textContent = 'caf\u00e9 \u2013 \u2014 \U0001F600',"
+        " true)")));
     Composr()->Save();
     const QByteArray saved = bytes(path);
-    QVERIFY2(saved.contains("<p>caf&#233; &#8212; &#128512;</p>"), saved.constData());
+    QVERIFY2(saved.contains("<p>caf&#233; &#8211; &#8212; &#128512;</p>"), saved.constData());
     QVERIFY(std::all_of(saved.begin(), saved.end(), [](char c) { return uchar(c) < 0x80; }));
 }
 

@@ -182,8 +182,26 @@
     }
 
     // The markup of root (outer) or of what it holds; a root that is a copy
-    // already (mine) is changed in place.
+    // already (mine) is changed in place. Everything after a plaintext
+    // element's start tag is read as its text, so nothing is written after
+    // that text: no end tag, nor what follows the element.
     function markupOf(root, outer = true, mine = false) {
+        if (!root.querySelector('plaintext'))
+            return blockMarkupOf(root, outer, mine);
+        const copy = mine ? root : root.cloneNode(true);
+        let end = '';
+        for (let e = copy.querySelector('plaintext'); e !== copy; e = e.parentNode) {
+            while (e.nextSibling)
+                e.parentNode.removeChild(e.nextSibling);
+            end += '</' + e.localName + '>';
+        }
+        if (outer)
+            end += '</' + copy.localName + '>';
+        const markup = blockMarkupOf(copy, outer, true);
+        return markup.endsWith(end) ? markup.slice(0, markup.length - end.length) : markup;
+    }
+
+    function blockMarkupOf(root, outer, mine) {
         const write = (e) => outer ? e.outerHTML : e.innerHTML;
         const blocks = Array.from(root.querySelectorAll(dropsFirstBreak));
         if (!blocks.some(startsWithBreak))
@@ -214,9 +232,19 @@
                 parts.push('<!--' + n.data + '-->');
             else if (n.nodeType === Node.ELEMENT_NODE)
                 parts.push(markupOf(n));
+            if (n.nodeType === Node.ELEMENT_NODE && n.querySelector('plaintext'))
+                break;
         }
         return parts.join('\n');
     };
+
+    // The engine hands a value over as UTF-8, where a lone surrogate (the
+    // mark of a byte kept from the page's file) has no place: a value that
+    // holds one comes as JSON, whose escapes carry it.
+    const lone = /[\ud800-\udbff](?![\udc00-\udfff])|(?:^|[^\ud800-\udbff])[\udc00-\udfff]/;
+    const holdsLone = (v) => typeof v === 'string' ? lone.test(v)
+                                                   : Array.isArray(v) && v.some(holdsLone);
+    B.out = (v) => holdsLone(v) ? { qvJson: JSON.stringify([v]) } : v;
 
     function selectionRange() {
         const sel = document.getSelection();
