@@ -7,6 +7,7 @@
 
 #include "benchpage.h"
 #include "platform/htmleditview.h"
+#include "platform/pagefit.h"
 #include "platform/textfiles.h"
 
 #include <QApplication>
@@ -107,8 +108,18 @@ int main(int argc, char *argv[])
     std::printf("times in ms; the file baseline writes and reads the same page as a file\n");
     timePage("10 MB, bench page", makeBenchPage(qsizetype(10) << 20), dir.path());
     timePage("50 MB, prose", makeTextPage(qsizetype(50) << 20), dir.path());
-    // Minutes on a busy machine, and several GB.
-    if (qEnvironmentVariableIsSet("QV_BENCH_DENSE"))
-        timePage("50 MB, bench page", makeBenchPage(qsizetype(50) << 20), dir.path());
+    // Minutes on a busy machine, and several GB. QV_BENCH_DENSE=20,30 times
+    // dense pages of those sizes in MB, to find what the engine takes.
+    if (qEnvironmentVariableIsSet("QV_BENCH_DENSE")) {
+        QStringList sizes = qEnvironmentVariable("QV_BENCH_DENSE").split(u',');
+        if (sizes.first().toInt() <= 0)
+            sizes = {QStringLiteral("50")};
+        for (const QString &mb : sizes) {
+            const QString page = makeBenchPage(qsizetype(mb.toInt()) << 20);
+            const PageFit::Measure m = PageFit::measure(page);
+            std::printf("%lld elements:\n", static_cast<long long>(m.elements));
+            timePage(qPrintable(mb + QStringLiteral(" MB, bench page")), page, dir.path());
+        }
+    }
     return 0;
 }

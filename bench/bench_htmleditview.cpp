@@ -3,7 +3,7 @@
 // toHtml, in the same run; and one full view switch source -> composer ->
 // source of a 1 MB page; and keys typed into a big page, against the bare
 // engine's contentEditable on the same page. "typing" as the argument runs
-// only the typing rows.
+// only the typing rows, "first" only the first keys on a fresh page.
 
 #include "app/windowregistry.h"
 #include "benchpage.h"
@@ -215,6 +215,40 @@ void typingRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir &d
     }
 }
 
+// The first key typed into a page just put in place, and the keys after
+// it, against the bare engine's contentEditable on the same page just
+// loaded: the first key must not pay for the page's arrival.
+void firstKeyRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir &dir)
+{
+    struct Page {
+        const char *name;
+        QString html;
+    };
+    const Page pages[] = {
+        {"10 MB of paragraphs", makeBenchPage(qsizetype(10) << 20)},
+        {"100 000 inline <span>", makeInlineSpanPage(100000)},
+    };
+    const int keys = 5;
+    std::printf("\n%-28s %12s %12s %8s %12s %12s\n", "fresh page, key drawn", "ours first",
+                "bare first", "ratio", "ours later", "bare later");
+    for (const Page &p : pages) {
+        QString editable = p.html;
+        editable.replace(QStringLiteral("<body>"), QStringLiteral("<body contenteditable>"));
+        const QString file = dir.filePath(QStringLiteral("first.html"));
+        TextFiles::write(file, editable);
+        loadFile(bare, file);
+        const auto b = typeInto(bare, QWebEngineScript::MainWorld, keys);
+        ours.setDocumentHtml(p.html);
+        waitFor([&] { return ours.isIdle(); });
+        const auto a = typeInto(ours, QWebEngineScript::ApplicationWorld, keys);
+        const auto later = [](const std::vector<double> &v) {
+            return median(std::vector<double>(v.begin() + 1, v.end()));
+        };
+        std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f\n", p.name, a.front(), b.front(),
+                    a.front() / b.front(), later(a), later(b));
+    }
+}
+
 // Keys typed into the composer on the page of many elements while crash
 // save runs each second: how long the window stood at most, and how many
 // keys the crash file lacked at worst when a tick had written it.
@@ -289,7 +323,12 @@ int main(int argc, char *argv[])
     ours.resize(900, 700);
     ours.show();
 
+    if (app.arguments().contains(QStringLiteral("first"))) {
+        firstKeyRows(ours, bare, dir);
+        return 0;
+    }
     if (app.arguments().contains(QStringLiteral("typing"))) {
+        firstKeyRows(ours, bare, dir);
         typingRows(ours, bare, dir);
         crashSaveRow(dir);
         return 0;
@@ -338,6 +377,7 @@ int main(int argc, char *argv[])
                 median(times), runs);
     composer->hide();
     source->hide();
+    firstKeyRows(ours, bare, dir);
     typingRows(ours, bare, dir);
     crashSaveRow(dir);
     return 0;

@@ -290,6 +290,12 @@ void HtmlEditView::finishOp(quint64 id)
     QTimer::singleShot(0, this, &HtmlEditView::startNext);
 }
 
+int HtmlEditView::queuedLimitMs() const
+{
+    return int(qMin<qint64>(qint64(m_ops.size() + (m_current ? 1 : 0)) * kOperationLimitMs,
+                            INT_MAX));
+}
+
 void HtmlEditView::runQueued(const QString &script, std::function<void(const QVariant &)> done)
 {
     const Self self(this);
@@ -365,14 +371,35 @@ std::optional<QVariant> HtmlEditView::evaluate(const QString &script, int timeou
 
 // ---- documents -------------------------------------------------------------------
 
-void HtmlEditView::loadContent(const QString &html, const QString &fileName)
+PageFit::Verdict HtmlEditView::judgePage(const QString &html) const
 {
+    return PageFit::judge(PageFit::measure(html), PageFit::engineLimits(), m_refused);
+}
+
+void HtmlEditView::refuse(const QString &html)
+{
+    const Self self(this);
+    QTimer::singleShot(0, this, [self, html] {
+        if (self)
+            Q_EMIT self->documentRefused(html);
+    });
+}
+
+bool HtmlEditView::loadContent(const QString &html, const QString &fileName)
+{
+    // Given to the engine, a page too large for it would hold the renderer
+    // for minutes and then end it, while the user types into nothing.
+    if (!judgePage(html).fits) {
+        refuse(html);
+        return false;
+    }
     m_source = html;
     m_sourceName = fileName;
     m_lastKnown = html;
     const Self self(this);
     const QString folder = m_baseFolder;
     enqueue([self, html, fileName, folder] { self->startLoad(html, fileName, folder); });
+    return true;
 }
 
 void HtmlEditView::startLoad(const QString &html, const QString &fileName, const QString &folder)
@@ -454,16 +481,20 @@ std::optional<QString> HtmlEditView::documentHtml(int timeoutMs)
     return m_lastKnown;
 }
 
-void HtmlEditView::setDocumentHtml(const QString &html)
+bool HtmlEditView::setDocumentHtml(const QString &html)
 {
-    loadContent(html, m_sourceName);
+    return loadContent(html, m_sourceName);
 }
 
 void HtmlEditView::replaceDocumentHtml(const QString &html, const QString &atCaret)
 {
     if (m_browse) {
-        setDocumentHtml(html);
-        insertHtml(atCaret);
+        if (setDocumentHtml(html))
+            insertHtml(atCaret);
+        return;
+    }
+    if (!judgePage(html).fits) {
+        refuse(html);
         return;
     }
     m_source = html;
@@ -759,6 +790,8 @@ void HtmlEditView::onRendererGone()
     const bool refused = m_unproven;
     const QString refusedHtml = std::exchange(m_trial, QString());
     if (refused) {
+        // The same page, or one hardly smaller, would end the next renderer.
+        m_refused = PageFit::measure(refusedHtml);
         m_source = m_fallback.isNull() ? kBlankDocument : m_fallback;
         m_lastKnown = m_source;
         m_fallback = kBlankDocument;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pagefit.h"
 #include "platform/textfiles.h"
 
 #include <QHash>
@@ -51,18 +52,24 @@ public:
     QString lastKnownHtml() const { return m_lastKnown; }
     // Replaces the document; a fragment is wrapped in html, head and body.
     // Relative links resolve against baseFolder() (the last loaded file's
-    // folder unless set).
-    void setDocumentHtml(const QString &html);
+    // folder unless set). A page too large for the engine is not given it:
+    // false, the document stays, and documentRefused follows.
+    bool setDocumentHtml(const QString &html);
+    // Whether the engine can take the page, and why not: its size and
+    // elements against what the engine takes, and against a page it could
+    // not take before.
+    PageFit::Verdict judgePage(const QString &html) const;
     // Replaces the document being edited as one editing step: Undo takes it
     // back and the steps before it stay. Only the stretch that differs is
     // written. A view that is not editing (browse mode) loads it instead.
     // atCaret goes in at the caret, in place of the selection, in that same
-    // step.
+    // step. A page too large for the engine is refused as above.
     void replaceDocumentHtml(const QString &html, const QString &atCaret = {});
 
     // Loads a file (read first: a failure returns false with the reason and
     // changes nothing) or, given a web address, that page. format receives
-    // how a file was stored; SaveDocument writes the page that way.
+    // how a file was stored; SaveDocument writes the page that way. A file
+    // read but too large for the engine is refused as above.
     bool LoadDocument(const QString &pathOrUrl, QString *error = nullptr,
                       TextFiles::Format *format = nullptr);
     bool SaveDocument(const QString &path, QString *error = nullptr,
@@ -114,6 +121,9 @@ public:
                    std::function<void(const QVariant &)> done = nullptr);
     // True once every queued operation has finished.
     bool isIdle() const { return !m_current && m_ops.isEmpty(); }
+    // The longest the operations queued so far may take before the view
+    // stops waiting for them (a big page takes its time to be put in place).
+    int queuedLimitMs() const;
 
     // The deadline of a read given no deadline of its own.
     int readTimeout() const { return m_readTimeout; }
@@ -148,9 +158,9 @@ Q_SIGNALS:
     void contentChanged();
     // The renderer died and the view put its last document back.
     void rendererRecovered();
-    // The renderer died while a document was being put in place (a page too
-    // large for the engine): the document before it stands again, and html
-    // is left to whoever gave it.
+    // A document too large for the engine was refused before it was given
+    // it, or the renderer died while it was being put in place: the document
+    // before it stands (again), and html is left to whoever gave it.
     void documentRefused(const QString &html);
 
 protected:
@@ -182,7 +192,8 @@ private:
     void enqueue(std::function<void()> start);
     void startNext();
     void finishOp(quint64 id);
-    void loadContent(const QString &html, const QString &fileName);
+    bool loadContent(const QString &html, const QString &fileName);
+    void refuse(const QString &html);
     void startLoad(const QString &html, const QString &fileName, const QString &folder);
     void loadUrlNow(const QUrl &url);
     void onLoadFinished(bool ok);
@@ -215,6 +226,7 @@ private:
     QString m_fallback;      // what stood before the load under way
     QString m_trial;         // the document of the load under way, until it stands
     bool m_unproven = false; // the load under way has not stood in place yet
+    std::optional<PageFit::Measure> m_refused;  // the last page that ended the renderer
     QString m_source;        // the document last put or loaded
     QString m_sourceName;
     QString m_baseFolder;

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 ComposerWindow *Composr()
 {
     return WindowDirectory::touch<ComposerWindow>(QStringLiteral("Composr"));
@@ -206,18 +208,16 @@ void ShowVevevodi()
     ComposerWindow *composer = Composr();
     if (!source->DocumentPath.isEmpty())
         composer->txtComp->setBaseFolder(QFileInfo(source->DocumentPath).absolutePath());
-    composer->txtComp->setDocumentHtml(source->area->text());
-    // Keys typed before the new page stands go to it, not to the old one.
-    // The composer takes the keyboard before the source window goes, so no
-    // key falls between the two.
-    QPointer<KeyHold> hold(new KeyHold({source, composer}, composer));
-    Openers::showWindow(composer);
-    source->hide();
+    // A page too large for the composer is refused at once, and the view
+    // says so: the source window stays, with its text.
+    if (!composer->txtComp->setDocumentHtml(source->area->text()))
+        return;
     // The page takes the keyboard once it stands in place: the engine may
     // replace the widget that had the focus while it loads. A window that
     // kept its focus from before gives the new page no caret of its own, so
     // the caret goes to the page's start, where a first showing puts it.
     QPointer<ComposerWindow> shown(composer);
+    const auto hold = std::make_shared<QPointer<KeyHold>>();
     composer->txtComp->runQueued(
         QStringLiteral("(() => { if (!getSelection().rangeCount && document.body) {"
                        " const r = document.createRange(); r.setStart(document.body, 0);"
@@ -225,9 +225,15 @@ void ShowVevevodi()
         [shown, hold](const QVariant &) {
             if (shown && shown->isVisible())
                 shown->txtComp->setFocus();
-            if (hold)
-                hold->handTo(shown);
+            if (*hold)
+                (*hold)->handTo(shown);
         });
+    // Keys typed before the new page stands go to it, not to the old one,
+    // however long a big page takes. The composer takes the keyboard before
+    // the source window goes, so no key falls between the two.
+    *hold = new KeyHold({source, composer}, composer, composer->txtComp->queuedLimitMs());
+    Openers::showWindow(composer);
+    source->hide();
 }
 
 // ---- the insertion pump ---------------------------------------------------------

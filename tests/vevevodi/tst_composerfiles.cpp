@@ -7,6 +7,7 @@
 #include "editor/recentfiles.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
+#include "platform/pagefit.h"
 #include "platform/programexit.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
@@ -43,6 +44,10 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 
 const QString kSaveFirst = "File not saved. Would you like to save your file first?";
+const Msg kTooLarge{"This page is too large for the composer. It stays in the source window, "
+                    "where it can be edited and saved.",
+                    "Assistant: Quorl", Prompter::Icon::Exclamation, Prompter::Buttons::Ok,
+                    Prompter::Answer::Ok};
 
 } // namespace
 
@@ -60,6 +65,8 @@ private Q_SLOTS:
     void unreadableFileChangesNothing();
     void pageTooLargeStaysInTheSourceWindow_data();
     void pageTooLargeStaysInTheSourceWindow();
+    void pageOverTheLimitsIsRefusedAtOnce_data();
+    void pageOverTheLimitsIsRefusedAtOnce();
     void saveWritesTheSourceText();
     void typingKeepsThePageEncoding_data();
     void typingKeepsThePageEncoding();
@@ -74,6 +81,9 @@ private Q_SLOTS:
 
 private:
     void showComposer(const QString &page);
+    // The page in a file to open in the composer, or in the source window
+    // to switch from.
+    void offerPage(bool opened, const QString &path, const QString &page, ScriptedPrompter &p);
 
     TestEnv m_env;
     ComposerWindow *c = nullptr;
@@ -107,6 +117,20 @@ void TestComposerFiles::showComposer(const QString &page)
     ShowVevevodi();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     QVERIFY(settle(c->txtComp));
+}
+
+void TestComposerFiles::offerPage(bool opened, const QString &path, const QString &page,
+                                  ScriptedPrompter &p)
+{
+    writeFile(path, page.toUtf8());
+    showComposer("<p>old</p>");
+    if (opened) {
+        p.expect(ScriptedPrompter::OpenFile{"", path});
+    } else {
+        c->showSourceView();
+        QVERIFY(settle(c->txtComp));
+        q->area->setText(page);
+    }
 }
 
 void TestComposerFiles::openLoadsAndRemembers()
@@ -203,19 +227,9 @@ void TestComposerFiles::pageTooLargeStaysInTheSourceWindow()
     QFETCH(bool, opened);
     const QString path = m_env.scratch("huge.html");
     const QString page = "<html><head><title>T</title></head><body><p>huge</p></body></html>";
-    writeFile(path, page.toUtf8());
-    showComposer("<p>old</p>");
     ScriptedPrompter p;
-    if (opened) {
-        p.expect(ScriptedPrompter::OpenFile{"", path});
-    } else {
-        c->showSourceView();
-        QVERIFY(settle(c->txtComp));
-        q->area->setText(page);
-    }
-    p.expect(Msg{"This page is too large for the composer. It stays in the source window, "
-                 "where it can be edited and saved.",
-                 "Assistant: Quorl", Icon::Exclamation, Buttons::Ok, Answer::Ok});
+    offerPage(opened, path, page, p);
+    p.expect(kTooLarge);
     // The renderer dies while the page is put in place, as it does on a page
     // too large for the engine; the page may move to a new renderer first.
     QWebEnginePage *engine = c->txtComp->page();
@@ -244,6 +258,62 @@ void TestComposerFiles::pageTooLargeStaysInTheSourceWindow()
     QCOMPARE(q->area->text(), page);
     QCOMPARE(q->DocumentPath, opened ? path : QString());
     QCOMPARE(q->star, opened ? QString() : QString("*"));
+
+    // The page the engine could not take is not given to it again.
+    QVERIFY(settle(c->txtComp));
+    p.expect(kTooLarge);
+    ShowVevevodi();
+    QVERIFY(c->txtComp->isIdle());
+    QTRY_VERIFY(p.allAnswered());
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(q->isVisible());
+    QVERIFY(!c->isVisible());
+    QCOMPARE(q->area->text(), page);
+}
+
+void TestComposerFiles::pageOverTheLimitsIsRefusedAtOnce_data()
+{
+    pageTooLargeStaysInTheSourceWindow_data();
+}
+
+void TestComposerFiles::pageOverTheLimitsIsRefusedAtOnce()
+{
+    QFETCH(bool, opened);
+    const QString path = m_env.scratch("dense.html");
+    const QString page = "<html><head><title>T</title></head><body>"
+                         + QString("<i>x</i>").repeated(PageFit::engineLimits().elements)
+                         + "</body></html>";
+    ScriptedPrompter p;
+    offerPage(opened, path, page, p);
+    p.expect(kTooLarge);
+    if (opened)
+        c->Open();
+    else
+        ShowVevevodi();
+    // Said at once: the engine is not given the page.
+    QVERIFY(c->txtComp->isIdle());
+    QTRY_VERIFY(p.allAnswered());
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(q->isVisible());
+    QVERIFY(!c->isVisible());
+    QCOMPARE(q->area->text(), page);
+    QCOMPARE(q->DocumentPath, opened ? path : QString());
+    QCOMPARE(body(c), QString("<p>old</p>"));
+
+    // Asked again, the same at once; the source window keeps its text and
+    // takes what is typed.
+    q->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(q));
+    p.expect(kTooLarge);
+    Menus::find(q, "mnuVevevodi")->trigger();
+    QVERIFY(c->txtComp->isIdle());
+    QTRY_VERIFY(p.allAnswered());
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(q->isVisible());
+    QVERIFY(!c->isVisible());
+    q->area->setFocus();
+    QTest::keyClicks(q->area, "ok");
+    QCOMPARE(q->area->text().size(), page.size() + 2);
 }
 
 void TestComposerFiles::saveWritesTheSourceText()
