@@ -110,6 +110,8 @@ BusyWait::Outcome BusyWait::exec()
     m_running = true;
     ++s_underWay;
     m_loop = std::make_unique<QEventLoop>();
+    m_focus = QApplication::focusWidget();
+    m_active = QApplication::activeWindow();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     qApp->installEventFilter(this);
     m_showTimer = new QTimer(this);
@@ -148,8 +150,13 @@ void BusyWait::end(Outcome outcome)
     QApplication::restoreOverrideCursor();
     delete m_showTimer;
     m_showTimer = nullptr;
-    if (m_window)
+    if (m_window && m_window->isVisible()) {
         m_window->hide();
+        // A platform that gave the window the keyboard all the same gives
+        // it back.
+        if (m_active && !m_active->isActiveWindow())
+            m_active->activateWindow();
+    }
     m_loop->quit();
     handOnHeld();
     if (!s_underWay)
@@ -163,7 +170,7 @@ void BusyWait::handOnHeld()
     // hold of the caller's takes them there). A key press that is not
     // spontaneous passes the shortcut map first, so shortcuts still act.
     for (auto &event : std::exchange(m_held, {})) {
-        QWidget *to = QApplication::focusWidget();
+        QWidget *to = m_focus ? m_focus.data() : QApplication::focusWidget();
         if (!to)
             to = QApplication::activeWindow();
         if (to)
@@ -174,7 +181,8 @@ void BusyWait::handOnHeld()
 void BusyWait::showWindow()
 {
     if (!m_window) {
-        auto *window = new QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        auto *window = new QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint
+                                                | Qt::WindowDoesNotAcceptFocus);
         window->setObjectName(QStringLiteral("BusyWait"));
         window->setWindowTitle(QStringLiteral("Please wait"));
         window->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -186,6 +194,7 @@ void BusyWait::showWindow()
         bar->setTextVisible(false);
         auto *cancel = new QPushButton(QStringLiteral("Cancel"), window);
         cancel->setObjectName(QStringLiteral("cmdCancel"));
+        cancel->setFocusPolicy(Qt::NoFocus);
         connect(cancel, &QPushButton::clicked, this, [this] { end(Outcome::Cancelled); });
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
@@ -219,7 +228,10 @@ bool BusyWait::isOurs(QObject *receiver) const
 bool BusyWait::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (!isInput(type) || isOurs(watched))
+    // Only the mouse works the window; keys are held wherever they go.
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease
+                     || type == QEvent::ShortcutOverride || type == QEvent::InputMethod;
+    if (!isInput(type) || (isOurs(watched) && !key))
         return false;
     // A key reaches the window first, then the widget with the focus: it is
     // held once, where it is first seen.
@@ -237,7 +249,7 @@ bool BusyWait::eventFilter(QObject *watched, QEvent *event)
         end(Outcome::Cancelled);
         return true;
     }
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod)
+    if (key)
         m_held.emplace_back(event->clone());
     event->accept();
     return true;

@@ -19,9 +19,10 @@ class QWidget;
 // file on a slow disk) without freezing the program or losing what the user
 // does meanwhile. A busy cursor shows at once; after about a second a small
 // window names what is waited for and offers Cancel. Until the wait ends the
-// user's input reaches only that window: keys typed elsewhere are held and
-// given, in order, to the widget with the focus once the wait is over, and
-// clicks elsewhere are dropped.
+// user's input reaches only that window's Cancel: keys typed are held and
+// given, in order, to the widget that had the focus when the wait began
+// (the one they were typed into) once the wait is over, and clicks elsewhere
+// are dropped. The window never takes the keyboard.
 //
 // The wait runs a nested event loop, which also runs queued deletions: the
 // caller checks, through a guard, whatever it uses after exec().
@@ -69,6 +70,8 @@ private:
     QPointer<QWidget> m_window;
     QLabel *m_label = nullptr;
     std::vector<std::unique_ptr<QEvent>> m_held;
+    QPointer<QWidget> m_focus;   // had the focus when the wait began
+    QPointer<QWidget> m_active;  // the active window then
     std::optional<Outcome> m_outcome;
     bool m_running = false;
 };
