@@ -2,8 +2,10 @@
 // QWebEngineView that loads the same page from a file and reads it with
 // toHtml, in the same run; and one full view switch source -> composer ->
 // source of a 1 MB page; and keys typed into a big page, against the bare
-// engine's contentEditable on the same page. "typing" as the argument runs
-// only the typing rows, "first" only the first keys on a fresh page.
+// engine's contentEditable on the same page; and the switch back right after
+// typing, on a page of paragraphs and on one block of inline spans. "typing",
+// "first" (the first keys on a fresh page) or "switch" as the argument runs
+// only those rows.
 
 #include "app/windowregistry.h"
 #include "benchpage.h"
@@ -11,6 +13,7 @@
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
+#include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/textfiles.h"
 #include "vevevodi/composerwindow.h"
@@ -304,6 +307,70 @@ void crashSaveRow(const QTemporaryDir &dir)
     source->hide();
 }
 
+// Says what the program would have asked, and when, and answers OK.
+class PrintingPrompter : public WidgetPrompter
+{
+public:
+    Answer message(const QString &text, const QString &, Icon, Buttons,
+                   std::optional<Answer>) override
+    {
+        std::printf("  after %lld ms, message: %s\n", static_cast<long long>(since.elapsed()),
+                    qPrintable(text));
+        return Answer::Ok;
+    }
+    QElapsedTimer since;
+};
+
+// The switch to the source window right after six keys typed at the top of
+// a page: on one block of inline spans the engine takes seconds to draw
+// each key, and the switch waits for them.
+void switchAfterTypingRows()
+{
+    struct Page {
+        const char *name;
+        QString html;
+    };
+    const Page pages[] = {
+        {"2 MB of paragraphs", makeBenchPage(qsizetype(2) << 20)},
+        {"100 000 inline spans", makeInlineSpanPage(qsizetype(2) << 20)},
+    };
+    PrintingPrompter prompter;
+    Prompter::install(&prompter);
+    SourceWindow *source = Quorl();
+    ComposerWindow *composer = Composr();
+    std::printf("\n%-28s %12s  %s\n", "switch after 6 keys", "took (ms)", "in the source");
+    for (const Page &p : pages) {
+        source->area->setText(p.html);
+        source->show();
+        ShowVevevodi();
+        HtmlEditView *view = composer->txtComp;
+        waitFor([&] { return view->isIdle(); });
+        ask(view->page(), QWebEngineScript::ApplicationWorld,
+            QStringLiteral("(() => { const r = document.createRange();"
+                           " r.setStart(document.body.firstChild, 0); r.collapse(true);"
+                           " getSelection().removeAllRanges(); getSelection().addRange(r);"
+                           " return 0; })()"));
+        composer->activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == composer; });
+        view->setFocus();
+        pump(300);
+        QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+        QTest::keyClicks(target, QStringLiteral("qwerty"));
+        QElapsedTimer timer;
+        timer.start();
+        prompter.since.start();
+        composer->showSourceView();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const bool copied = source->area->text().contains(QStringLiteral("qwerty"));
+        std::printf("%-28s %12.1f  %s\n", p.name, ms,
+                    copied ? "the six keys" : "not copied");
+        pump(500);
+        composer->hide();
+        source->hide();
+    }
+    Prompter::install(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -325,6 +392,10 @@ int main(int argc, char *argv[])
 
     if (app.arguments().contains(QStringLiteral("first"))) {
         firstKeyRows(ours, bare, dir);
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("switch"))) {
+        switchAfterTypingRows();
         return 0;
     }
     if (app.arguments().contains(QStringLiteral("typing"))) {
@@ -378,6 +449,7 @@ int main(int argc, char *argv[])
     composer->hide();
     source->hide();
     firstKeyRows(ours, bare, dir);
+    switchAfterTypingRows();
     typingRows(ours, bare, dir);
     crashSaveRow(dir);
     return 0;

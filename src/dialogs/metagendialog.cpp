@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QPointer>
 
 namespace {
 
@@ -184,8 +185,11 @@ void MetaGenDialog::onOK()
     // dialog opened would lose what was typed there since.
     const bool composer = WholeDocument::inComposer(compOrEdit == u"comp");
     const MetaValues meta = values();
+    // The wait for the page may close this dialog.
+    const QPointer<MetaGenDialog> self(this);
     if (WholeDocument::apply(composer,
                              GeneratorRewrite::OwnGenerator | GeneratorRewrite::Engine2800,
-                             [&meta](const QString &text) { return metaEdit(text, meta); }))
+                             [&meta](const QString &text) { return metaEdit(text, meta); })
+        && self)
         unload();
 }

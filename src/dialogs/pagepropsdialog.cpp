@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QPointer>
 
 namespace {
 
@@ -188,7 +189,10 @@ PagePropsValues PagePropsDialog::values() const
 void PagePropsDialog::onOK()
 {
     const PagePropsValues page = values();
+    // The wait for the page may close this dialog.
+    const QPointer<PagePropsDialog> self(this);
     if (WholeDocument::apply(WholeDocument::inComposer(true), {},
-                             [&page](const QString &text) { return pagePropsEdit(text, page); }))
+                             [&page](const QString &text) { return pagePropsEdit(text, page); })
+        && self)
         unload();
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 
 namespace {
 
@@ -279,6 +280,8 @@ void RolloverDialog::onInsert()
     ComposerWindow *composer = WholeDocument::showing(false);
     constexpr auto rewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnGenerator
                                                          | GeneratorRewrite::Engine2800);
+    // The wait for the page may close this dialog.
+    const QPointer<RolloverDialog> self(this);
     bool done = false;
     if (composer) {
         // The composer puts the link at its own caret, in the same step as
@@ -297,6 +300,6 @@ void RolloverDialog::onInsert()
             return rolloverEdit(text, caret, v);
         });
     }
-    if (done)
+    if (done && self)
         unload();
 }

@@ -27,11 +27,16 @@ std::optional<QString> askName(const QString &title)
         QStringLiteral("Enter the name of the template"), title, QStringLiteral("MyTemplate")));
 }
 
-bool saveComposerAs(const QString &name)
+// False when the template was not written; cancelled is set when the user
+// cancelled the wait for the page, which needs no message.
+bool saveComposerAs(const QString &name, bool *cancelled)
 {
     // A template keeps the encoding and line ends of the page it was made from.
-    return Composr()->txtComp->SaveDocument(QDir(folder()).filePath(fileNameFor(name)),
-                                            nullptr, Quorl()->documentFormat);
+    HtmlEditView *view = Composr()->txtComp;
+    const bool saved = view->SaveDocument(QDir(folder()).filePath(fileNameFor(name)), nullptr,
+                                          Quorl()->documentFormat);
+    *cancelled = !saved && view->lastReadCancelled();
+    return saved;
 }
 
 } // namespace
@@ -87,7 +92,10 @@ void CreateTemplate()
     const auto name = askName(QStringLiteral("Create Template"));
     if (!name)
         return;
-    if (!saveComposerAs(*name)) {
+    bool cancelled = false;
+    if (!saveComposerAs(*name, &cancelled)) {
+        if (cancelled)
+            return;
         Prompter::tell(QStringLiteral("An error occured while converting to template. Please "
                                       "inform this problem to ")
                            + AboutWindow::makerMail,
@@ -121,8 +129,10 @@ void ImportTemplate(CommonDialog &dialog)
     const auto name = askName(QStringLiteral("Import Template"));
     if (!name)
         return;
-    if (!saveComposerAs(*name)) {
-        failed();
+    bool cancelled = false;
+    if (!saveComposerAs(*name, &cancelled)) {
+        if (!cancelled)
+            failed();
         return;
     }
     Prompter::tell(QStringLiteral("Template Imported!"), kManager, Prompter::Icon::Information);

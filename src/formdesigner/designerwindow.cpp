@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QPointer>
 
 namespace {
 
@@ -248,10 +249,15 @@ void DesignerWindow::stage(const QString &html)
 
 std::optional<QString> DesignerWindow::design()
 {
-    const auto html = Result->documentHtml();
+    // The wait for the canvas may close this window.
+    const QPointer<DesignerWindow> self(this);
+    const auto html = Result->documentHtml(QStringLiteral("Reading the form"));
+    if (!self)
+        return std::nullopt;
     if (!html) {
-        Prompter::tell(QStringLiteral("The design did not answer in time. Please try again."),
-                       kTitle, Prompter::Icon::Exclamation);
+        if (!Result->lastReadCancelled())
+            Prompter::tell(QStringLiteral("The design was not read. ") + Result->lastReadAdvice(),
+                           kTitle, Prompter::Icon::Exclamation);
         return std::nullopt;
     }
     return FragmentFile::bodyText(*html);

@@ -1,13 +1,15 @@
 #include "platform/htmleditview.h"
 
 #include "platform/documentscheme.h"
+#include "platform/busywait.h"
 #include "platform/htmlmarkup.h"
+#include "platform/processcpu.h"
 #include "platform/prompter.h"
 #include "platform/textencodings.h"
 #include "platform/textfiles.h"
 
 #include <QChildEvent>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -174,6 +176,20 @@ private:
     HtmlEditView *m_view;
 };
 
+// What one read waiting for its answer shares with the page's callbacks,
+// which may come after the read, and the view, are gone.
+struct HtmlEditView::Read {
+    QString script;
+    QPointer<BusyWait> wait;
+    int attempt = 0;       // an answer to an earlier question is dropped
+    bool asked = false;    // the question went to the page (not still queued)
+    int renderersLost = 0; // during this read
+    std::optional<QVariant> value;
+    int keysSeen = 0;
+    ReadFailure failure = ReadFailure::NoAnswer;
+    QElapsedTimer idle;    // since the renderer was last seen working
+};
+
 void HtmlEditView::registerScheme()
 {
     DocumentScheme::registerScheme();
@@ -256,6 +272,8 @@ HtmlEditView::HtmlEditView(QWidget *parent)
 
 HtmlEditView::~HtmlEditView()
 {
+    if (m_read && m_read->wait)
+        m_read->wait->giveUp();
     if (!m_token.isEmpty())
         DocumentScheme::instance().remove(m_token);
 }
@@ -312,61 +330,186 @@ void HtmlEditView::runQueued(const QString &script, std::function<void(const QVa
     });
 }
 
+namespace {
+
+constexpr int kSampleMs = 250;
+// A renderer that used a tenth of a processor since the last look works.
+constexpr int kWorkingCpuMs = kSampleMs / 10;
+// Keys travel to the page on their own path; once they have been given a
+// second of an idle renderer, a key the page never saw must not block the
+// read.
+constexpr int kKeyGraceMs = 1000;
+int s_stallLimitMs = 60000;
+
+} // namespace
+
+int HtmlEditView::stallLimitMs()
+{
+    return s_stallLimitMs;
+}
+
+void HtmlEditView::setStallLimitMs(int ms)
+{
+    s_stallLimitMs = ms;
+}
+
+std::optional<QVariant> HtmlEditView::evaluate(const QString &script, const QString &what)
+{
+    return waitForAnswer(script, what, -1);
+}
+
 std::optional<QVariant> HtmlEditView::evaluate(const QString &script, int timeoutMs)
 {
-    if (m_waiting)
-        return std::nullopt;
-    if (timeoutMs < 0)
-        timeoutMs = m_readTimeout;
-    m_waiting = true;
-    QDeadlineTimer deadline(timeoutMs);
-    // Keys travel to the page on their own path; once they have been given
-    // a fair time, a key the page never saw must not block every later read.
-    QDeadlineTimer keyGrace(qMin(timeoutMs, 1000));
-    const QString wrapped =
-        QStringLiteral("(function(){var k=window.qvBridge?qvBridge.keys:0;return [k,(")
-        + script + QStringLiteral(")];})()");
+    return waitForAnswer(script, QString(), timeoutMs < 0 ? m_readTimeout : timeoutMs);
+}
 
-    std::optional<QVariant> result;
-    while (!deadline.hasExpired()) {
-        struct Answer {
-            bool done = false;
-            QVariant value;
-            QEventLoop loop;
-        };
-        auto answer = std::make_shared<Answer>();
-        runQueued(wrapped, [answer](const QVariant &v) {
-            answer->done = true;
-            answer->value = v;
-            answer->loop.quit();
-        });
-        QTimer::singleShot(qMax<qint64>(0, deadline.remainingTime()), &answer->loop,
-                           [answer] { answer->loop.quit(); });
-        const int renderers = m_renderersLost;
-        m_waitLoop = &answer->loop;
-        if (!answer->done)
-            answer->loop.exec(QEventLoop::ExcludeUserInputEvents);
-        m_waitLoop = nullptr;
-        // A renderer that died took the question with it: ask the restored page.
-        if (!answer->done && renderers != m_renderersLost)
-            continue;
-        if (!answer->done)
-            break;
-        const QVariantList pair = answer->value.toList();
-        if (pair.size() != 2)
-            break;
-        if (pair.at(0).toInt() >= m_keysDelivered || keyGrace.hasExpired()) {
-            m_keysDelivered = qMin(m_keysDelivered, pair.at(0).toInt());
-            result = pair.at(1);
-            break;
-        }
-        QEventLoop pause;
-        QTimer::singleShot(10, &pause, &QEventLoop::quit);
-        pause.exec(QEventLoop::ExcludeUserInputEvents);
+std::optional<QVariant> HtmlEditView::waitForAnswer(const QString &script, const QString &what,
+                                                    int timeoutMs)
+{
+    if (m_waiting || BusyWait::isUnderWay()) {
+        m_failure = ReadFailure::Busy;
+        return std::nullopt;
     }
+    const Self self(this);
+    BusyWait wait(what.isEmpty() ? QStringLiteral("Reading the page") : what);
+    auto read = std::make_shared<Read>();
+    read->script = script;
+    read->wait = &wait;
+    read->idle.start();
+    m_read = read;
+    m_waiting = true;
+
+    // The renderer's processor time tells a page that works from one that
+    // is hung; a renderer whose time cannot be read is taken as working.
+    auto *sampler = new QTimer(&wait);
+    std::optional<qint64> lastCpu = ProcessCpu::usedMs(page()->renderProcessPid());
+    connect(sampler, &QTimer::timeout, &wait, [self, read, &lastCpu] {
+        if (!self || !read->wait) {
+            if (read->wait)
+                read->wait->giveUp();
+            return;
+        }
+        const qint64 pid = self->page()->renderProcessPid();
+        const std::optional<qint64> cpu = ProcessCpu::usedMs(pid);
+        const bool working =
+            cpu ? lastCpu && *cpu - *lastCpu >= kWorkingCpuMs : pid > 0;
+        lastCpu = cpu;
+        if (working)
+            read->idle.restart();
+        else if (read->idle.hasExpired(s_stallLimitMs)) {
+            read->failure = ReadFailure::NoProgress;
+            read->wait->giveUp();
+        }
+    });
+    sampler->start(kSampleMs);
+    if (timeoutMs >= 0) {
+        QTimer::singleShot(timeoutMs, &wait, [read] {
+            read->failure = ReadFailure::Deadline;
+            read->wait->giveUp();
+        });
+    }
+
+    ask(read, false);
+    const BusyWait::Outcome outcome = wait.exec();
+    // The wait runs queued deletions, this view's own among them.
+    if (!self)
+        return std::nullopt;
+    m_read.reset();
     m_waiting = false;
+    std::optional<QVariant> result;
+    if (outcome == BusyWait::Outcome::Finished && read->value) {
+        result = read->value;
+        m_keysDelivered = qMin(m_keysDelivered, read->keysSeen);
+        m_failure = ReadFailure::None;
+    } else {
+        m_failure = outcome == BusyWait::Outcome::Cancelled ? ReadFailure::Cancelled
+                                                           : read->failure;
+    }
     m_readFailed = !result;
     return result;
+}
+
+void HtmlEditView::ask(const std::shared_ptr<Read> &read, bool anyKeys)
+{
+    const int attempt = ++read->attempt;
+    read->asked = false;
+    const Self self(this);
+    enqueue([self, read, attempt, anyKeys] {
+        const quint64 id = self->m_current;
+        // The keys the page must have seen are counted as the question
+        // leaves: a page put back in between starts its count anew.
+        const QString wrapped =
+            QStringLiteral("(function(){var k=window.qvBridge?qvBridge.keys:0;"
+                           "if(k<%1)return [k];return [k,(")
+                .arg(anyKeys ? 0 : self->m_keysDelivered)
+            + read->script + QStringLiteral(")];})()");
+        if (attempt == read->attempt)
+            read->asked = true;
+        self->page()->runJavaScript(
+            wrapped, QWebEngineScript::ApplicationWorld, [self, id, read, attempt](const QVariant &v) {
+                // The answer counts even after the operation limit let the
+                // queue go on: a slow page is waited for.
+                if (self && id == self->m_current)
+                    self->finishOp(id);
+                if (attempt != read->attempt || !read->wait)
+                    return;
+                if (!self) {
+                    read->wait->giveUp();
+                    return;
+                }
+                self->answered(read, attempt, v);
+            });
+    });
+}
+
+void HtmlEditView::answered(const std::shared_ptr<Read> &read, int attempt, const QVariant &value)
+{
+    const QVariantList answer = value.toList();
+    if (answer.size() == 2) {
+        read->keysSeen = answer.at(0).toInt();
+        read->value = answer.at(1);
+        read->wait->finish();
+    } else if (answer.size() == 1) {
+        // Keys still on their way: asked again, soon.
+        const bool anyKeys = read->idle.hasExpired(kKeyGraceMs);
+        const Self self(this);
+        QTimer::singleShot(anyKeys ? 0 : 10, read->wait, [self, read, attempt, anyKeys] {
+            if (self && attempt == read->attempt)
+                self->ask(read, anyKeys);
+        });
+    } else {
+        // No answer at all: a renderer that died may say so before it is
+        // known to be gone, and the read is asked again then.
+        QTimer::singleShot(100, read->wait, [read, attempt] {
+            if (attempt == read->attempt && read->wait)
+                read->wait->giveUp();
+        });
+    }
+}
+
+QString HtmlEditView::lastReadAdvice() const
+{
+    switch (m_failure) {
+    case ReadFailure::None:
+    case ReadFailure::Cancelled:
+        return QString();
+    case ReadFailure::Busy:
+        return QStringLiteral("Another task was still waiting for the page. Try again once it "
+                              "is done.");
+    case ReadFailure::RendererGone:
+        return QStringLiteral("The page display stopped while it was being read and was put "
+                              "back as it was last read. Check the page, then try again.");
+    case ReadFailure::NoProgress:
+        return QStringLiteral("The page has stopped responding. Wait until it takes typing "
+                              "again, then try again; save from the source window if it never "
+                              "does.");
+    case ReadFailure::NoAnswer:
+        return QStringLiteral("The page gave no answer. Try again; if it fails again, copy "
+                              "your work elsewhere and open the page anew.");
+    case ReadFailure::Deadline:
+        return QStringLiteral("The page did not answer in time. Try again in a moment.");
+    }
+    return QString();
 }
 
 // ---- documents -------------------------------------------------------------------
@@ -466,6 +609,16 @@ void HtmlEditView::onLoadFinished(bool)
         });
 }
 
+std::optional<QString> HtmlEditView::documentHtml(const QString &what)
+{
+    const auto read = evaluate(QStringLiteral("qvBridge.out(qvBridge.html())"), what);
+    const QVariant v = read ? fromPage(*read) : QVariant();
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    m_lastKnown = v.toString();
+    return m_lastKnown;
+}
+
 std::optional<QString> HtmlEditView::documentHtml(int timeoutMs)
 {
     // The engine takes time in proportion to the page to write it out and
@@ -562,10 +715,11 @@ bool HtmlEditView::LoadDocument(const QString &pathOrUrl, QString *error,
 bool HtmlEditView::SaveDocument(const QString &path, QString *error,
                                 const TextFiles::Format &format)
 {
-    const auto html = documentHtml();
+    const auto html = documentHtml(QStringLiteral("Saving ") + QFileInfo(path).fileName());
     if (!html) {
         if (error)
-            *error = QStringLiteral("The page did not answer in time.");
+            *error = lastReadCancelled() ? QStringLiteral("The save was cancelled.")
+                                         : lastReadAdvice();
         return false;
     }
     return TextFiles::write(path, *html, error, format);
@@ -697,48 +851,48 @@ void HtmlEditView::insertHtml(const QString &html)
     runQueued(QStringLiteral("qvBridge.insertHtml(%1)").arg(HtmlMarkup::jsString(html)));
 }
 
-std::optional<QString> HtmlEditView::selectedText(int timeoutMs)
+std::optional<QString> HtmlEditView::selectedText(const QString &what)
 {
-    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selectedText())"), timeoutMs);
+    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selectedText())"), what);
     if (!v)
         return std::nullopt;
     return fromPage(*v).toString();
 }
 
-std::optional<QString> HtmlEditView::selectedHtml(int timeoutMs)
+std::optional<QString> HtmlEditView::selectedHtml(const QString &what)
 {
-    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selectedHtml())"), timeoutMs);
+    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selectedHtml())"), what);
     if (!v)
         return std::nullopt;
     return fromPage(*v).toString();
 }
 
-std::optional<HtmlEditView::Selection> HtmlEditView::selection(int timeoutMs)
+std::optional<HtmlEditView::Selection> HtmlEditView::selection(const QString &what)
 {
-    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selection())"), timeoutMs);
+    const auto v = evaluate(QStringLiteral("qvBridge.out(qvBridge.selection())"), what);
     const QVariantList pair = v ? fromPage(*v).toList() : QVariantList();
     if (pair.size() != 2)
         return std::nullopt;
     return Selection{pair.at(0).toString(), pair.at(1).toString()};
 }
 
-std::optional<QString> HtmlEditView::bodyHtml(int timeoutMs)
+std::optional<QString> HtmlEditView::bodyHtml(const QString &what)
 {
     const auto read =
         evaluate(QStringLiteral("window.qvBridge ? qvBridge.out(qvBridge.bodyHtml())"
                                 " : document.body ? document.body.innerHTML : ''"),
-                 timeoutMs);
+                 what);
     const QVariant v = read ? fromPage(*read) : QVariant();
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     return v.toString();
 }
 
-std::optional<QString> HtmlEditView::bodyText(int timeoutMs)
+std::optional<QString> HtmlEditView::bodyText(const QString &what)
 {
     const auto v = evaluate(QStringLiteral("qvBridge.out(document.body ? document.body.innerText"
                                            " : '')"),
-                            timeoutMs);
+                            what);
     if (!v)
         return std::nullopt;
     return fromPage(*v).toString();
@@ -780,8 +934,17 @@ void HtmlEditView::onRendererGone()
 {
     // Whatever was under way died with the renderer.
     ++m_renderersLost;
-    if (m_waitLoop)
-        m_waitLoop->quit();
+    // A read asks the page put back once; a read that loses a second
+    // renderer ends, as the page cannot be read.
+    std::shared_ptr<Read> reask;
+    if (m_read && m_read->wait) {
+        if (++m_read->renderersLost > 1) {
+            m_read->failure = ReadFailure::RendererGone;
+            m_read->wait->giveUp();
+        } else if (m_read->asked) {
+            reask = m_read;
+        }
+    }
     m_current = 0;
     m_loadOp = 0;
     m_watchdog->stop();
@@ -802,10 +965,12 @@ void HtmlEditView::onRendererGone()
     const QString folder = m_baseFolder;
     const Self self(this);
     m_ops.prepend(Op{[self, last, name, folder] { self->startLoad(last, name, folder); }});
-    QTimer::singleShot(0, this, [self, refused, refusedHtml] {
+    QTimer::singleShot(0, this, [self, refused, refusedHtml, reask] {
         if (!self)
             return;
         self->startNext();
+        if (reask && reask->wait)
+            self->ask(reask, false);
         Q_EMIT self->rendererRecovered();
         if (refused)
             Q_EMIT self->documentRefused(refusedHtml);

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QEventLoop;
 class HtmlFindDialog;
 class QTimer;
 class QWebChannel;
@@ -23,8 +22,8 @@ class HtmlEditHost;
 //
 // Operations run in the order they are called: a put or a load is finished
 // before a later read or command reaches the page. Reads that a caller needs
-// at once go through one waiting helper with a deadline; on timeout they give
-// no result, and the caller changes nothing. Loading never destroys: a file
+// at once go through one waiting helper, which waits as long as the page
+// works; when it gives no result the caller changes nothing. Loading never destroys: a file
 // that cannot be read leaves the current document as it was.
 //
 // What the document holds is only what the user and the program put there:
@@ -43,10 +42,13 @@ public:
     explicit HtmlEditView(QWidget *parent = nullptr);
     ~HtmlEditView() override;
 
-    // The whole document as HTML, or no result when the page did not answer
-    // before the deadline (a negative deadline: readTimeout(), and more for a
-    // big page).
-    std::optional<QString> documentHtml(int timeoutMs = -1);
+    // The whole document as HTML, or no result (see evaluate). what names
+    // the wait to the user ("Saving big.html"); empty, "Reading the page".
+    std::optional<QString> documentHtml(const QString &what = {});
+    // The same, given up after timeoutMs, for a caller that must not hold
+    // the window long (a negative deadline: readTimeout(), and more for a big
+    // page).
+    std::optional<QString> documentHtml(int timeoutMs);
     // The last text read, put or loaded: for callers that may show an
     // older state (never for writing back).
     QString lastKnownHtml() const { return m_lastKnown; }
@@ -92,30 +94,48 @@ public:
     // (scripts, comments and event attributes included). Queued like a put.
     void insertHtml(const QString &html);
 
-    std::optional<QString> selectedText(int timeoutMs = -1);
-    std::optional<QString> selectedHtml(int timeoutMs = -1);
+    std::optional<QString> selectedText(const QString &what = {});
+    std::optional<QString> selectedHtml(const QString &what = {});
     // The selection's text and its markup, read together.
     struct Selection {
         QString text;
         QString html;
     };
-    std::optional<Selection> selection(int timeoutMs = -1);
+    std::optional<Selection> selection(const QString &what = {});
     // The inside of the body as the engine holds it (tags in its own case),
-    // or no result when the page did not answer in time.
-    std::optional<QString> bodyHtml(int timeoutMs = -1);
+    // or no result (see evaluate).
+    std::optional<QString> bodyHtml(const QString &what = {});
     // The body's text as it is rendered.
-    std::optional<QString> bodyText(int timeoutMs = -1);
+    std::optional<QString> bodyText(const QString &what = {});
 
     // The one waiting helper: evaluates an expression in the bridge's world
     // after all earlier operations, once the keys already delivered have
-    // reached the page, and waits for its value without taking user input.
-    // No result on timeout, or when another wait is under way (a timer
-    // firing during a wait must not start a second one).
-    std::optional<QVariant> evaluate(const QString &script, int timeoutMs = -1);
+    // reached the page, and waits for its value as long as the renderer
+    // lives and works. The wait is a BusyWait named what: a busy cursor, a
+    // window with Cancel after a second, the keys typed meanwhile given on
+    // afterwards. No result when the user cancels, when the renderer died
+    // and the page put back did not answer either, when the renderer has
+    // done no work for stallLimitMs(), or when another wait is under way (a
+    // timer firing during a wait must not start a second one). The wait
+    // runs queued deletions: the view itself may be gone when it returns.
+    std::optional<QVariant> evaluate(const QString &script, const QString &what = {});
+    // The same, also given up after timeoutMs (negative: readTimeout()).
+    std::optional<QVariant> evaluate(const QString &script, int timeoutMs);
     bool isWaiting() const { return m_waiting; }
     // True while the last read the page was asked for went unanswered: what
     // the user sees may not be saved.
     bool lastReadFailed() const { return m_readFailed; }
+    // Why the last read gave no result.
+    enum class ReadFailure { None, Cancelled, Busy, RendererGone, NoProgress, NoAnswer, Deadline };
+    ReadFailure lastReadFailure() const { return m_failure; }
+    bool lastReadCancelled() const { return m_failure == ReadFailure::Cancelled; }
+    // What went wrong with the last read and what the user can do, for a
+    // message; empty when it gave a result or the user cancelled it (a
+    // cancel needs no message).
+    QString lastReadAdvice() const;
+    // How long a renderer that does no work is waited for (tests shorten it).
+    static int stallLimitMs();
+    static void setStallLimitMs(int ms);
     // Runs a script in the bridge's world after all earlier operations.
     void runQueued(const QString &script,
                    std::function<void(const QVariant &)> done = nullptr);
@@ -125,7 +145,7 @@ public:
     // stops waiting for them (a big page takes its time to be put in place).
     int queuedLimitMs() const;
 
-    // The deadline of a read given no deadline of its own.
+    // The deadline of a read given a negative one.
     int readTimeout() const { return m_readTimeout; }
     void setReadTimeout(int ms) { m_readTimeout = ms; }
 
@@ -175,6 +195,7 @@ private:
     struct Op {
         std::function<void()> start;
     };
+    struct Read;
     // What the view's callbacks hold of it. The engine answers every
     // question still open when the page, a child, goes: after this view's
     // own members, but before a QPointer to it would clear.
@@ -190,6 +211,10 @@ private:
         std::weak_ptr<const bool> m_life;
     };
     void enqueue(std::function<void()> start);
+    std::optional<QVariant> waitForAnswer(const QString &script, const QString &what,
+                                          int timeoutMs);
+    void ask(const std::shared_ptr<Read> &read, bool anyKeys);
+    void answered(const std::shared_ptr<Read> &read, int attempt, const QVariant &value);
     void startNext();
     void finishOp(quint64 id);
     bool loadContent(const QString &html, const QString &fileName);
@@ -235,7 +260,8 @@ private:
     bool m_snap = false;
     bool m_waiting = false;
     bool m_readFailed = false;
-    QEventLoop *m_waitLoop = nullptr;  // the wait under way
+    ReadFailure m_failure = ReadFailure::None;
+    std::shared_ptr<Read> m_read;  // the wait under way
     int m_renderersLost = 0;
     int m_readTimeout = 10000;
     int m_keysDelivered = 0;

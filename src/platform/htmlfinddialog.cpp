@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWebEngineScript>
 #include <QWebEnginePage>
+#include <QPointer>
 
 HtmlFindDialog::HtmlFindDialog(QWebEnginePage *page, QWidget *parent)
     : QDialog(parent)
@@ -49,8 +50,12 @@ void HtmlFindDialog::findNext()
                                .arg(HtmlMarkup::jsString(text),
                                     chkMatchCase->isChecked() ? "true" : "false",
                                     chkBackwards->isChecked() ? "true" : "false");
+    // The page answers what is open as it goes, and this dialog may go first.
+    const QPointer<HtmlFindDialog> self(this);
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                          [this](const QVariant &result) {
+                          [this, self](const QVariant &result) {
+                              if (!self)
+                                  return;
                               const bool found = result.toBool();
                               lblResult->setText(found ? QString()
                                                        : tr("The text was not found."));

@@ -1,5 +1,7 @@
 #include "platform/keyhold.h"
 
+#include "platform/busywait.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -8,13 +10,29 @@
 
 #include <algorithm>
 
+namespace {
+
+int s_defaultLimitMs = 10000;
+
+} // namespace
+
+int KeyHold::defaultLimitMs()
+{
+    return s_defaultLimitMs;
+}
+
+void KeyHold::setDefaultLimitMs(int ms)
+{
+    s_defaultLimitMs = ms;
+}
+
 KeyHold::KeyHold(std::initializer_list<QWidget *> windows, QObject *parent, int limitMs)
     : QObject(parent)
 {
     for (QWidget *window : windows)
         m_windows.emplace_back(window);
     qApp->installEventFilter(this);
-    QTimer::singleShot(limitMs, this, &KeyHold::finish);
+    QTimer::singleShot(limitMs < 0 ? s_defaultLimitMs : limitMs, this, &KeyHold::limitReached);
 }
 
 KeyHold::~KeyHold()
@@ -33,7 +51,17 @@ void KeyHold::handTo(QWidget *window, int limitMs)
         if (!m_taker || m_taker->isActiveWindow())
             finish();
     });
-    QTimer::singleShot(limitMs, this, &KeyHold::finish);
+    QTimer::singleShot(limitMs, this, &KeyHold::limitReached);
+}
+
+void KeyHold::limitReached()
+{
+    // The nested loop of a wait runs the hand-on and its deletion: the
+    // holder, waiting in it, would go on with a hold that is gone.
+    if (BusyWait::isUnderWay())
+        BusyWait::whenNoneUnderWay(this, [this] { finish(); });
+    else
+        finish();
 }
 
 void KeyHold::finish()

@@ -19,10 +19,13 @@ class QWidget;
 class KeyHold : public QObject
 {
 public:
-    // A hold never handed on ends by itself after limitMs, so no typing is
-    // swallowed for good when what it waited for never comes.
+    // A hold never handed on ends by itself after limitMs (negative:
+    // defaultLimitMs()), so no typing is swallowed for good when what it
+    // waited for never comes. A wait under way (BusyWait) is what the holder
+    // is waiting for: the limit then ends the hold only once the wait is
+    // over, so the holder still finds it when it goes on.
     explicit KeyHold(std::initializer_list<QWidget *> windows, QObject *parent = nullptr,
-                     int limitMs = 10000);
+                     int limitMs = -1);
     ~KeyHold() override;
 
     // Ends the hold once window has the keyboard (at once when it has, in
@@ -30,12 +33,17 @@ public:
     // widget, and the hold deletes itself.
     void handTo(QWidget *window, int limitMs = 2000);
 
+    // 10 s unless set (tests shorten it).
+    static int defaultLimitMs();
+    static void setDefaultLimitMs(int ms);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool aimsAtOurs(QObject *receiver) const;
     void finish();
+    void limitReached();
     void handOn();
     QWidget *receiver() const;
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QPointer>
 
 BoxMaker::BoxMaker()
     : BoxBorderDialog(QStringLiteral("BMBoxProps"),
@@ -66,10 +67,15 @@ void BoxMaker::preview()
 
 void BoxMaker::Insert()
 {
-    const auto body = tagbar->bodyHtml();
+    // The wait for the preview may close this window.
+    const QPointer<BoxMaker> self(this);
+    const auto body = tagbar->bodyHtml(QStringLiteral("Reading the box"));
+    if (!self)
+        return;
     if (!body) {
-        Prompter::tell(QStringLiteral("The preview did not answer in time. Please try again."),
-                       QStringLiteral("Box Maker"), Prompter::Icon::Exclamation);
+        if (!tagbar->lastReadCancelled())
+            Prompter::tell(QStringLiteral("Nothing was inserted. ") + tagbar->lastReadAdvice(),
+                           QStringLiteral("Box Maker"), Prompter::Icon::Exclamation);
         return;
     }
     InsertHtml(*body);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QPointer>
 
 namespace {
 
@@ -180,9 +181,13 @@ void LayoutManager::load()
 
 std::optional<QString> LayoutManager::layoutBody()
 {
-    const auto body = Result->bodyHtml();
-    if (!body)
-        Prompter::tell(QStringLiteral("The layout did not answer in time. Please try again."),
+    // The wait for the work area may close this window.
+    const QPointer<LayoutManager> self(this);
+    const auto body = Result->bodyHtml(QStringLiteral("Reading the layout"));
+    if (!self)
+        return std::nullopt;
+    if (!body && !Result->lastReadCancelled())
+        Prompter::tell(QStringLiteral("The layout was not read. ") + Result->lastReadAdvice(),
                        kTitle, Prompter::Icon::Exclamation);
     return body;
 }

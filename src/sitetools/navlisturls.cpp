@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QPointer>
 
 QString navStyleSheet(const QString &code)
 {
@@ -121,7 +122,9 @@ void NavListURLs::addPoint()
 void NavListURLs::createBar()
 {
     txtCode = navStyleSheet(txtCode);
-    const QString &sheet = txtCode;
+    // A copy, and a guard: the wait for the page may close this window.
+    const QString sheet = txtCode;
+    const QPointer<NavListURLs> self(this);
     ComposerWindow *composer =
         WholeDocument::showing(route() != InsertRoute::Route::Source);
     // The bar at the caret and the style sheet in the head are one edit.
@@ -138,5 +141,6 @@ void NavListURLs::createBar()
         Openers::showWindow(Quorl());
         Composr()->writeBackDocument(Quorl()->area->text());
     }
-    unload();
+    if (self)
+        unload();
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QPointer>
 
 namespace {
 
@@ -132,9 +133,12 @@ void StyleSheetWizard::useWithinDocument()
         return;
     }
     const bool composer = WholeDocument::inComposer(compOrEdit == u"comp");
+    // The wait for the page may close this window.
+    const QPointer<StyleSheetWizard> self(this);
     if (!WholeDocument::apply(composer, {}, [&block](const QString &text) {
             return styleSheetEdit(text, block);
-        }))
+        })
+        || !self)
         return;
     if (!composer)
         Openers::showWindow(Quorl());

@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -136,8 +137,11 @@ void ComposerWindow::StripHtml()
 {
     // The whole page stays selected; its text is the text as rendered.
     txtComp->ExecCommand(5035);
+    const QPointer<HtmlEditView> view(txtComp);
     const auto text = txtComp->bodyText();
     if (!text) {
+        if (!view || view->lastReadCancelled())
+            return;
         Prompter::tell(QStringLiteral("Sorry. Request couldn't be completed!"), kAssistant,
                        Prompter::Icon::Critical);
         return;
@@ -170,7 +174,7 @@ void ComposerWindow::MetaGenerator()
 
 void ComposerWindow::Print()
 {
-    if (CopyVevevodiToSource(kCopyRewrites))
+    if (CopyVevevodiToSource(kCopyRewrites, QStringLiteral("Preparing the page to print")))
         DocumentCommands::print(document().area, ComDlg);
 }
 
@@ -181,7 +185,10 @@ void ComposerWindow::PageSetup()
 
 void ComposerWindow::RestorePoint()
 {
+    const QPointer<ComposerWindow> self(this);
     const auto html = txtComp->documentHtml();
+    if (!self)
+        return;
     QWidget *restore = WindowDirectory::touch(QStringLiteral("restore"));
     if (!html || !restore)
         return;
@@ -199,7 +206,8 @@ void ComposerWindow::RestorePoint()
 
 void ComposerWindow::Preview()
 {
-    if (!CopyVevevodiToSource(GeneratorRewrite::OwnGenerator))
+    if (!CopyVevevodiToSource(GeneratorRewrite::OwnGenerator,
+                              QStringLiteral("Preparing the preview")))
         return;
     PreviewWindow *preview = TheBrowser();
     preview->showPage(document().area->text(), document().path);
@@ -217,7 +225,10 @@ void ComposerWindow::PreviewInBrowser()
         // The file stays for the browser to read; the next preview replaces
         // it and the program removes it when it ends.
         path = untitledPreviewFile();
+        const QPointer<HtmlEditView> view(txtComp);
         ok = txtComp->SaveDocument(path);
+        if (!ok && (!view || view->lastReadCancelled()))
+            return;
         static bool cleanup = false;
         if (ok && !cleanup) {
             cleanup = true;
@@ -262,7 +273,10 @@ void ComposerWindow::Flash()
 
 void ComposerWindow::Hyperlink()
 {
+    const QPointer<ComposerWindow> self(this);
     const Openers::Selection selected = mainSelection();
+    if (!self || Composr()->txtComp->lastReadCancelled())
+        return;
     const Openers::Opener opener{QStringLiteral("hyperlinks"),
                                  {{QStringLiteral("compOrEdit"), QStringLiteral("comp")},
                                   {QStringLiteral("txtTextToDisp"), Openers::selection}},

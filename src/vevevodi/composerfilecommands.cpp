@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -69,7 +70,8 @@ bool ComposerWindow::loadFile(const QString &path)
 bool ComposerWindow::saveDocumentTo(const QString &path)
 {
     // The page is saved as the source text it copies into its document.
-    if (!CopyVevevodiToSource(GeneratorRewrite::OwnGenerator))
+    if (!CopyVevevodiToSource(GeneratorRewrite::OwnGenerator,
+                              QStringLiteral("Saving ") + QFileInfo(path).fileName()))
         return false;
     DocumentState &doc = document();
     return DocumentFiles::save(doc, path, doc.area->text());
@@ -208,8 +210,13 @@ void ComposerWindow::Exit()
 
 bool ComposerWindow::offerToSaveOtherWindows()
 {
+    // A save waits for its page, and a window may go meanwhile.
+    QList<QPointer<ComposerWindow>> windows;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<ComposerWindow *>(widget);
+        if (auto *window = qobject_cast<ComposerWindow *>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<ComposerWindow> &window : windows) {
         if (!window || window->isMainComposer() || window->document().star.isEmpty())
             continue;
         const QString &path = window->document().path;
@@ -223,7 +230,7 @@ bool ComposerWindow::offerToSaveOtherWindows()
         if (answer != Prompter::Answer::Yes)
             continue;
         window->Save();
-        if (!window->document().star.isEmpty()) {
+        if (window && !window->document().star.isEmpty()) {
             CloseList::tellExitStopped();
             return false;
         }

@@ -165,14 +165,20 @@ void ComposerWindow::markModified()
     titleupdate();
 }
 
-bool ComposerWindow::CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites)
+bool ComposerWindow::CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites,
+                                          const QString &what)
 {
-    const auto html = txtComp->documentHtml();
+    const QPointer<ComposerWindow> self(this);
+    const auto html = txtComp->documentHtml(what);
+    if (!self)
+        return false;
     if (!html) {
+        if (txtComp->lastReadCancelled())
+            return false;
         // What the page shows may differ from anything saved.
         markModified();
-        Prompter::tell(QStringLiteral("The page did not answer in time, so nothing was copied. "
-                                      "Please try again."),
+        Prompter::tell(QStringLiteral("Nothing was copied from the page. ")
+                           + txtComp->lastReadAdvice(),
                        QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
         return false;
     }
@@ -192,14 +198,17 @@ void ComposerWindow::showSourceView()
 {
     // Keys typed while the page is read would land in it after the copy.
     SourceWindow *source = Quorl();
-    auto *hold = new KeyHold({this, source}, this);
-    if (!CopyVevevodiToSource(GeneratorRewrite::all)) {
-        hold->handTo(this);
+    const QPointer<KeyHold> hold(new KeyHold({this, source}, this));
+    if (!CopyVevevodiToSource(GeneratorRewrite::all,
+                              QStringLiteral("Copying the page to the source window"))) {
+        if (hold)
+            hold->handTo(this);
         return;
     }
     Openers::showWindow(source);
     hide();
-    hold->handTo(source);
+    if (hold)
+        hold->handTo(source);
 }
 
 void ShowVevevodi()
@@ -306,7 +315,7 @@ void ComposerWindow::crashSaveTick()
             // asking again would hold the window up to the deadline each
             // time and leave the user no moment to work.
             const bool stuck = view->lastReadFailed() && !view->isIdle();
-            const auto html = stuck ? std::nullopt : view->documentHtml();
+            const auto html = stuck ? std::nullopt : view->documentHtml(-1);
             if (!html) {
                 setPanelText(2, QStringLiteral("Crash save skipped: the page did not answer"));
                 return;

@@ -44,9 +44,11 @@ public:
 
     // Copies this window's page into its document's text (the source
     // window's `area` for the main composer window), with
-    // the given GENERATOR rewrites. When the page does not answer in time it
-    // says so and changes nothing; the caller then stops.
-    bool CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites);
+    // the given GENERATOR rewrites; what names the wait for the page. When
+    // the page gives no answer it says so (not when the user cancelled the
+    // wait) and changes nothing; the caller then stops. False also when
+    // this window went during the wait: the caller must not touch it.
+    bool CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites, const QString &what = {});
 
     // A whole-document write-back by a command: the document changes, so
     // the marker is set. atCaret goes in at the page's caret as part of the

@@ -6,6 +6,7 @@
 #include "platform/textfiles.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
+#include "support/slowpage.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -75,6 +76,9 @@ private Q_SLOTS:
     void operationsInCallOrder();
     void typedKeysAreInTheRead();
     void timeoutGivesNoResult();
+    void readEnds_data();
+    void readEnds();
+    void viewGoneDuringItsOwnWait();
     void answersForAGoingViewAreDropped_data();
     void answersForAGoingViewAreDropped();
     void noNavigationWhileEditing();
@@ -384,6 +388,89 @@ void TestHtmlEditView::timeoutGivesNoResult()
     QTimer::singleShot(20, v, [&] { inner = v->documentHtml(); });
     QCOMPARE(read(*v), QString("<html><head></head><body><p>x</p></body></html>"));
     QVERIFY(!inner);
+}
+
+void TestHtmlEditView::readEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("a busy page past the old deadline") << "busy" << 0;
+    QTest::newRow("cancelled") << "cancel" << int(HtmlEditView::ReadFailure::Cancelled);
+    QTest::newRow("a hung renderer") << "hung" << int(HtmlEditView::ReadFailure::NoProgress);
+    QTest::newRow("renderers killed") << "killed"
+                                      << int(HtmlEditView::ReadFailure::RendererGone);
+}
+
+void TestHtmlEditView::readEnds()
+{
+    // A read waits for a page that works, and ends without a result, at
+    // once, only for a Cancel, a hung renderer or one that keeps dying.
+    QFETCH(QString, how);
+    QFETCH(int, failure);
+    const QString page = "<html><head></head><body><p>x</p></body></html>";
+    v->setDocumentHtml(page);
+    QVERIFY(settle(v));
+    SlowPage::QuickWaits quick;
+    v->setReadTimeout(200);
+    ScriptedPrompter prompts;
+    std::optional<SlowPage::StoppedRenderer> hung;
+    QTimer killer;
+    if (how == "busy") {
+        SlowPage::keepBusy(v, 2500);
+    } else if (how == "cancel") {
+        SlowPage::keepBusy(v, 5000);
+        SlowPage::cancelWhenShown(this);
+    } else if (how == "hung") {
+        hung.emplace(v);
+    } else {
+        // Told once: the second renderer dies while the page is put back,
+        // which refuses that page rather than telling.
+        prompts.expect(ScriptedPrompter::Message{
+            "The page display stopped unexpectedly. The document has been restored as it "
+            "was last read; changes made in the last moments may be missing.",
+            "Assistant: Quorl", Prompter::Icon::Exclamation});
+        qint64 killed = 0;
+        connect(&killer, &QTimer::timeout, this, [&] {
+            const qint64 pid = v->page()->renderProcessPid();
+            if (pid > 0 && pid != killed)
+                ::kill(pid_t(killed = pid), SIGKILL);
+        });
+        killer.start(20);
+        SlowPage::keepBusy(v, 5000);
+    }
+    QElapsedTimer t;
+    t.start();
+    const auto html = v->documentHtml();
+    killer.stop();
+    hung.reset();
+    QCOMPARE(int(v->lastReadFailure()), failure);
+    QCOMPARE(html.has_value(), failure == 0);
+    QCOMPARE(v->lastReadFailed(), failure != 0);
+    QCOMPARE(v->lastReadAdvice().isEmpty(), failure == 0 || how == "cancel");
+    if (how == "busy")
+        QCOMPARE(*html, page);
+    else
+        QVERIFY2(t.elapsed() < 4500, qPrintable(QString::number(t.elapsed())));
+    QTRY_VERIFY(prompts.allAnswered());
+    // The page reads again once it can (a page put back: see
+    // rendererCrashRestoresTheDocument).
+    if (how != "killed")
+        QTRY_VERIFY_WITH_TIMEOUT(v->documentHtml(), 15000);
+}
+
+void TestHtmlEditView::viewGoneDuringItsOwnWait()
+{
+    // The wait runs queued deletions, the view's own among them.
+    SlowPage::QuickWaits quick;
+    auto *going = new HtmlEditView;
+    going->show();
+    QVERIFY(settle(going));
+    SlowPage::keepBusy(going, 1500);
+    SlowPage::whenWaitShows(this, [going](QWidget *) { going->deleteLater(); });
+    const QPointer<HtmlEditView> guard(going);
+    QVERIFY(!going->documentHtml());
+    QVERIFY(!guard);
+    QVERIFY(!BusyWait::isUnderWay());
 }
 
 void TestHtmlEditView::answersForAGoingViewAreDropped_data()

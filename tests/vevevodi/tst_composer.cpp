@@ -12,6 +12,7 @@
 #include "platform/textfiles.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
+#include "support/slowpage.h"
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
@@ -324,14 +325,19 @@ void TestComposer::unansweredPageChangesNothing()
     c->txtComp->setReadTimeout(200);
     const QString busy = "(() => { const end = Date.now() + 1500; while (Date.now() < end); })()";
 
-    // The switch says so and stays where it is.
+    // The switch from a hung page says so and stays where it is.
+    SlowPage::QuickWaits quick;
     ScriptedPrompter prompts;
     prompts.expect(ScriptedPrompter::Message{
-        "The page did not answer in time, so nothing was copied. Please try again.",
+        "Nothing was copied from the page. The page has stopped responding. Wait until it "
+        "takes typing again, then try again; save from the source window if it never does.",
         "Assistant: Quorl", Prompter::Icon::Exclamation, Prompter::Buttons::Ok,
         Prompter::Answer::Ok});
-    c->txtComp->runQueued(busy);
-    Menus::find(c, "mnuEditor")->trigger();
+    {
+        const SlowPage::StoppedRenderer hung(c->txtComp);
+        QVERIFY(hung.stopped());
+        Menus::find(c, "mnuEditor")->trigger();
+    }
     QV_VERIFY_PROMPTS(prompts);
     QVERIFY(c->isVisible());
     QCOMPARE(q->area->text(), QString("source before"));

@@ -13,6 +13,7 @@
 #include "platform/sourcearea.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
+#include "support/slowpage.h"
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
@@ -529,21 +530,21 @@ void TestComposerFiles::exitAfterAnUnansweredRead()
     showComposer("<p>work</p>");
     const QString path = m_env.scratch("busy.html");
     q->DocumentPath = path;
-    c->txtComp->setReadTimeout(200);
-    const QString busy = "(() => { const end = Date.now() + 1500; while (Date.now() < end); })()";
-    const Msg noAnswer{"The page did not answer in time, so nothing was copied. Please try again.",
+    SlowPage::QuickWaits quick;
+    const Msg noAnswer{"Nothing was copied from the page. The page has stopped responding. Wait "
+                       "until it takes typing again, then try again; save from the source window "
+                       "if it never does.",
                        "Assistant: Quorl", Icon::Exclamation, Buttons::Ok};
     const Msg exit{"Are you sure you want to exit?", "Confirm Exit: Quorl Vevevodi",
                    Icon::Question, Buttons::YesNo, Answer::Yes};
     ScriptedPrompter p;
-    c->txtComp->runQueued(busy);
+    std::optional<SlowPage::StoppedRenderer> hung(c->txtComp);
     p.expect(noAnswer);
     c->Save();
     QV_VERIFY_PROMPTS(p);
     QCOMPARE(q->star, QString("*"));
 
-    // Still busy: Yes saves again, fails again, and the program goes on.
-    c->txtComp->runQueued(busy);
+    // Still hung: Yes saves again, fails again, and the program goes on.
     p.expect(Msg{kSaveFirst, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes});
     p.expect(noAnswer);
     p.expect(Msg{"The file was not saved, so Quorl Vevevodi did not exit.", "Assistant: Quorl",
@@ -554,6 +555,7 @@ void TestComposerFiles::exitAfterAnUnansweredRead()
     QVERIFY(!QFile::exists(path));
 
     // Answering again: Yes saves, then the exit is asked for as ever.
+    hung.reset();
     QVERIFY(settle(c->txtComp));
     p.expect(Msg{kSaveFirst, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes});
     p.expect(exit);
