@@ -188,7 +188,8 @@ PagePropsValues PagePropsDialog::values() const
 void PagePropsDialog::onOK()
 {
     const PagePropsValues page = values();
-    if (WholeDocument::apply(WholeDocument::inComposer(true), {},
+    const auto composer = WholeDocument::showing(this, true);
+    if (composer && WholeDocument::apply(*composer, {},
                              [&page](const QString &text) { return pagePropsEdit(text, page); }))
         unload();
 }

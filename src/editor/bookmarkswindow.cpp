@@ -106,7 +106,7 @@ QString BookmarksWindow::anchorFor(const QString &name)
 void BookmarksWindow::add()
 {
     // Into the view showing: the hidden source text is overwritten later.
-    InsertRoute::deliver(objectName(), InsertRoute::Route::Source, anchorFor(txtBookmark->text()));
+    InsertRoute::deliver(this, InsertRoute::Route::Source, anchorFor(txtBookmark->text()));
     unloadSelf();
 }
 

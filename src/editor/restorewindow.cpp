@@ -211,7 +211,7 @@ void RestoreWindow::ok()
     edit.text = txtRestore->text();
     // A point for a window that is gone goes nowhere, never to another page.
     if (!m_forOtherWindow)
-        WholeDocument::write(WholeDocument::showing(true), edit);
+        WholeDocument::write(WholeDocument::showing(this, true).value_or(nullptr), edit);
     else if (m_otherWindow)
         WholeDocument::write(m_otherWindow.data(), edit);
     hide();

@@ -27,11 +27,11 @@ std::optional<QString> askName(const QString &title)
         QStringLiteral("Enter the name of the template"), title, QStringLiteral("MyTemplate")));
 }
 
-bool saveComposerAs(const QString &name)
+bool saveComposerAs(ComposerWindow *composer, const QString &name)
 {
     // A template keeps the encoding and line ends of the page it was made from.
-    return Composr()->txtComp->SaveDocument(QDir(folder()).filePath(fileNameFor(name)),
-                                            nullptr, Quorl()->documentFormat);
+    return composer->txtComp->SaveDocument(QDir(folder()).filePath(fileNameFor(name)),
+                                           nullptr, composer->document().format);
 }
 
 } // namespace
@@ -82,12 +82,12 @@ std::optional<QString> nameFromAnswer(const std::optional<QString> &answer)
     return name;
 }
 
-void CreateTemplate()
+void CreateTemplate(ComposerWindow *composer)
 {
     const auto name = askName(QStringLiteral("Create Template"));
     if (!name)
         return;
-    if (!saveComposerAs(*name)) {
+    if (!saveComposerAs(composer, *name)) {
         Prompter::tell(QStringLiteral("An error occured while converting to template. Please "
                                       "inform this problem to ")
                            + AboutWindow::makerMail,
@@ -97,7 +97,7 @@ void CreateTemplate()
     Prompter::tell(QStringLiteral("Template Created!"), kManager, Prompter::Icon::Information);
 }
 
-void ImportTemplate(CommonDialog &dialog)
+void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer)
 {
     const auto failed = [] {
         Prompter::tell(QStringLiteral("An error occurred while trying to perform the action"),
@@ -112,27 +112,28 @@ void ImportTemplate(CommonDialog &dialog)
     dialog.DefaultExt = QStringLiteral("html");
     dialog.Filter = DocumentFiles::filter;
     if (!dialog.ShowOpen() || dialog.FileName.isEmpty()
-        || !Composr()->txtComp->LoadDocument(dialog.FileName, nullptr,
-                                             &Quorl()->documentFormat)) {
+        || !composer->txtComp->LoadDocument(dialog.FileName, nullptr,
+                                            &composer->document().format)) {
         failed();
         return;
     }
-    makeUntitled();
+    makeUntitled(composer);
     const auto name = askName(QStringLiteral("Import Template"));
     if (!name)
         return;
-    if (!saveComposerAs(*name)) {
+    if (!saveComposerAs(composer, *name)) {
         failed();
         return;
     }
     Prompter::tell(QStringLiteral("Template Imported!"), kManager, Prompter::Icon::Information);
 }
 
-bool ShowTemplateManager()
+bool ShowTemplateManager(QWidget *origin)
 {
     auto *manager = WindowDirectory::touch<TemplateManager>(QStringLiteral("templates"));
     if (!manager || !manager->fill())
         return false;
+    Openers::setOrigin(manager, origin);
     Openers::showWindow(manager);
     return true;
 }
@@ -150,13 +151,15 @@ void reportMissingFolder()
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Critical);
 }
 
-void makeUntitled()
+void makeUntitled(ComposerWindow *composer)
 {
-    SourceWindow *source = Quorl();
-    source->DocumentPath.clear();
-    source->star.clear();
-    source->titleupdate();
-    Composr()->titleupdate();
+    DocumentState &document = composer->document();
+    document.path.clear();
+    document.star.clear();
+    // The main composer window's document is the source window's too.
+    if (composer->isMainComposer())
+        Quorl()->titleupdate();
+    composer->titleupdate();
 }
 
 } // namespace Templates

@@ -77,8 +77,10 @@ StyleSheetWizard::StyleSheetWizard()
 
 void StyleSheetWizard::back()
 {
-    if (QWidget *first = WindowDirectory::touch(QStringLiteral("styleSheet")))
+    if (QWidget *first = WindowDirectory::touch(QStringLiteral("styleSheet"))) {
+        Openers::passOrigin(this, first);
         Openers::showWindow(first);
+    }
     hide();
 }
 
@@ -131,12 +133,12 @@ void StyleSheetWizard::useWithinDocument()
                        assistant, Prompter::Icon::Information);
         return;
     }
-    const bool composer = WholeDocument::inComposer(compOrEdit == u"comp");
-    if (!WholeDocument::apply(composer, {}, [&block](const QString &text) {
+    const auto composer = WholeDocument::showing(this, compOrEdit == u"comp");
+    if (!composer || !WholeDocument::apply(*composer, {}, [&block](const QString &text) {
             return styleSheetEdit(text, block);
         }))
         return;
-    if (!composer)
+    if (!*composer)
         Openers::showWindow(Quorl());
     endTool();
 }

@@ -22,8 +22,9 @@ public:
     // Shows page, the document of the window that opened the preview.
     void showPage(const QString &page);
 
-    // The window to return to: "edit" the source window, anything else the
-    // main composer window.
+    // The window to return to when no opener was recorded (see
+    // Openers::origin): "edit" the source window, anything else the main
+    // composer window.
     QString compOrEdit;
 
     HtmlEditView *previewer = nullptr;
