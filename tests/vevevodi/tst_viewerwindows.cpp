@@ -479,6 +479,9 @@ private Q_SLOTS:
     void exitAsksForEveryWindow();
     void composerSaveChecksTheFile_data();
     void composerSaveChecksTheFile();
+    void dialogDeliversWhereItWasOpenedLast_data();
+    void dialogDeliversWhereItWasOpenedLast();
+    void dialogOfAGoneWindowChangesNothing();
     void tableHoldsEveryCommand();
     void everyCommandKeepsToItsWindow_data();
     void everyCommandKeepsToItsWindow();
@@ -766,6 +769,68 @@ void TestViewerWindows::composerSaveChecksTheFile()
     Menus::find(w, "mnuSave")->trigger();
     QV_VERIFY_PROMPTS(p);
     QCOMPARE(TestFiles::bytes(m_mainPath).contains("again viewer"), !yes);
+}
+
+void TestViewerWindows::dialogDeliversWhereItWasOpenedLast_data()
+{
+    // The dialog, its items in the viewer window and in the source window,
+    // its confirming button, and what the source text holds after it.
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("viewerItem");
+    QTest::addColumn<QString>("sourceItem");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("hyperlink") << "hyperlinks" << "mnuLink" << "mnuHyperlink" << "btnInsert"
+                               << "http://example.com/";
+    QTest::newRow("rule") << "rule" << "mnuRule" << "mnuHR" << "OKButton" << "<hr";
+}
+
+void TestViewerWindows::dialogDeliversWhereItWasOpenedLast()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, viewerItem);
+    QFETCH(QString, sourceItem);
+    QFETCH(QString, button);
+    QFETCH(QString, inserted);
+    ComposerWindow *w = openViewer("A.html", kViewerPage);
+    QVERIFY(w);
+    QVERIFY(js(w->txtComp, "(getSelection().selectAllChildren(document.querySelector('#p b')),"
+                           " true)") == "true");
+    const QString before = bodyOf(w);
+    Menus::find(w, viewerItem)->trigger();
+    QWidget *opened = WindowDirectory::loaded(dialog);
+    QVERIFY(opened && opened->isVisible());
+
+    // Opened again from the source window, the same dialog delivers there.
+    c->showSourceView();
+    q->area->setSelStart(q->area->text().indexOf("main page"));
+    Menus::find(q, sourceItem)->trigger();
+    QCOMPARE(WindowDirectory::loaded(dialog), opened);
+    if (auto *link = opened->findChild<QLineEdit *>("txtLink"))
+        link->setText("http://example.com/");
+    opened->findChild<QAbstractButton *>(button)->click();
+    QVERIFY2(q->area->text().contains(inserted, Qt::CaseInsensitive),
+             qPrintable(q->area->text()));
+    QVERIFY(settle(w->txtComp));
+    QCOMPARE(bodyOf(w), before);
+    QVERIFY(w->stagedInsertions().isEmpty() && c->stagedInsertions().isEmpty());
+}
+
+void TestViewerWindows::dialogOfAGoneWindowChangesNothing()
+{
+    ComposerWindow *w = openViewer("A.html", kViewerPage);
+    QVERIFY(w);
+    Menus::find(w, "mnuRule")->trigger();
+    QWidget *rule = WindowDirectory::loaded("rule");
+    QVERIFY(rule);
+    delete w;
+    ScriptedPrompter p;
+    p.expect(Msg{"The window this was opened for is closed, so nothing was changed.",
+                 "Assistant: Quorl", Icon::Exclamation});
+    rule->findChild<QAbstractButton *>("OKButton")->click();
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(c->stagedInsertions().isEmpty());
+    verifyMainUntouched();
 }
 
 void TestViewerWindows::tableHoldsEveryCommand()
