@@ -61,13 +61,12 @@ class QWidget;
 // the document when it is confirmed, not when it was opened.
 namespace WholeDocument {
 
-// The document an edit by window works on now, for a target in the
-// composer or in the source: the page of the window of the file viewer it
-// was opened for (see InsertRoute::targetOf); between the main windows the
-// main composer window, or nullptr for the source text, unless the source
-// window is the one showing (the composer's document is then older than the
-// source text and would overwrite it) or the composer shows instead of the
-// source. Nothing when the window it was opened from is gone (said so).
+// The document an edit by window works on now: the page of the file viewer
+// window it was opened for (see InsertRoute::targetOf); between the main
+// windows the view its target names, unless the other one is the one showing
+// (a hidden composer's page is older than the source text and would
+// overwrite it): the main composer window, or nullptr for the source text.
+// Nothing when the window it was opened for is gone (it has said so).
 std::optional<ComposerWindow *> showing(const QWidget *window, bool composerTarget);
 
 // The document text; for a composer its document is first copied into the

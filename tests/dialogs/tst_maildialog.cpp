@@ -106,7 +106,8 @@ void TestMailDialog::fromTheComposersHyperlinkDialog()
         ComposerPage::showAt("<html><body><p id=\"p\">one two</p></body></html>", 4);
     QVERIFY(composer);
     Quorl()->show();  // even with the source window showing, the link goes where it began
-    Openers::open({"hyperlinks", {{"compOrEdit", "comp"}, {"txtTextToDisp", "Mail"}}, {}}, {}, nullptr);
+    Openers::open({"hyperlinks", {{"compOrEdit", "comp"}, {"txtTextToDisp", "Mail"}}, {}}, {},
+                  nullptr);
     auto *link = qobject_cast<HyperlinkDialog *>(WindowDirectory::loaded("hyperlinks"));
     link->txtScreentip->setText("Tip");
     link->btnMail->click();
