@@ -222,7 +222,10 @@ const QList<ViewerCommand> &viewerCommands()
         {"mnuPrevIE", "", given()},
         {"mnuPageSetup", "", asking({ScriptedPrompter::Printer{false}})},
         {"mnuPrint", "", asking({ScriptedPrompter::Printer{false}})},
-        {"mnuExit", "", asking({Msg{kExitQuestion.text, kExitQuestion.title, Icon::Question,
+        // Exit asks for the main window's unsaved work first.
+        {"mnuExit", "", asking({Msg{{}, "Assistant: Quorl", Icon::Question, Buttons::YesNo,
+                                    Answer::No},
+                                Msg{kExitQuestion.text, kExitQuestion.title, Icon::Question,
                                     Buttons::YesNo, Answer::No}})},
         // Edit
         {"mnuFind", "", [](Step &s) {
@@ -498,6 +501,7 @@ private:
     QString m_mainPath;
     QString m_mainText;
     QString m_mainCaption;
+    QString m_mainStar;
     int m_exits = 0;
 };
 
@@ -536,6 +540,7 @@ void TestViewerWindows::init()
     c->titleupdate();
     m_mainText = q->area->text();
     m_mainCaption = c->windowTitle();
+    m_mainStar.clear();
     QCOMPARE(m_mainCaption, SourceWindow::captionPrefix + "() " + m_mainPath);
 }
 
@@ -567,7 +572,7 @@ void TestViewerWindows::verifyMainUntouched()
 {
     QCOMPARE(q->area->text(), m_mainText);
     QCOMPARE(q->DocumentPath, m_mainPath);
-    QCOMPARE(q->star, QString());
+    QCOMPARE(q->star, m_mainStar);
     QCOMPARE(c->windowTitle(), m_mainCaption);
     QCOMPARE(bodyOf(c), QString("<p>main page</p>"));
 }
@@ -890,9 +895,12 @@ void TestViewerWindows::everyCommandKeepsToItsWindow()
     if (sourceView) {
         c->showSourceView();
         QVERIFY(q->isVisible() && !c->isVisible());
-        q->star.clear();
         m_mainText = q->area->text();
     }
+    // The main document holds unsaved work, which no command may end or forget.
+    q->star = m_mainStar = "*";
+    c->titleupdate();
+    m_mainCaption = c->windowTitle();
     const bool bar = command.startsWith("bar:");
     QAction *action = bar ? toolbarButton(w, command.mid(4)) : Menus::find(w, command);
     QVERIFY(action);
