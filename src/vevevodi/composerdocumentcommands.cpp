@@ -7,7 +7,6 @@
 #include "editor/menubuilder.h"
 #include "editor/openers.h"
 #include "editor/pagesnippets.h"
-#include "editor/restorewindow.h"
 #include "editor/sourcewindow.h"
 #include "editor/templates.h"
 #include "platform/clipboard.h"
@@ -204,9 +203,8 @@ void ComposerWindow::RestorePoint()
     QWidget *restore = WindowDirectory::touch(QStringLiteral("restore"));
     if (!html || !restore)
         return;
-    // A point taken in a window of the file viewer goes back to that window.
-    if (auto *points = qobject_cast<RestoreWindow *>(restore))
-        points->setDocumentWindow(isMainComposer() ? nullptr : this);
+    // A point taken in a window goes back to that window's page.
+    Openers::setOrigin(restore, this);
     Openers::write(restore, QStringLiteral("txtRestore"),
                    GeneratorRewrite::apply(*html, kCopyRewrites));
     if (auto *title = restore->findChild<QLabel *>(QStringLiteral("lblTitle")))
