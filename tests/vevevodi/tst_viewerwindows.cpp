@@ -222,11 +222,16 @@ const QList<ViewerCommand> &viewerCommands()
         {"mnuPrevIE", "", given()},
         {"mnuPageSetup", "", asking({ScriptedPrompter::Printer{false}})},
         {"mnuPrint", "", asking({ScriptedPrompter::Printer{false}})},
-        // Exit asks for the main window's unsaved work first.
-        {"mnuExit", "", asking({Msg{{}, "Assistant: Quorl", Icon::Question, Buttons::YesNo,
-                                    Answer::No},
-                                Msg{kExitQuestion.text, kExitQuestion.title, Icon::Question,
-                                    Buttons::YesNo, Answer::No}})},
+        // What Exit asks about the main window's work is exitAsksForEveryWindow's
+        // matter; here the program stays, and the main document with it.
+        {"mnuExit", "", [](Step &s) {
+             SourceWindow *main = Quorl();
+             const QString star = std::exchange(main->star, QString());
+             s.p.expect(Msg{kExitQuestion.text, kExitQuestion.title, Icon::Question,
+                            Buttons::YesNo, Answer::No});
+             s.give();
+             main->star = star;
+         }},
         // Edit
         {"mnuFind", "", [](Step &s) {
              s.give();
