@@ -55,8 +55,7 @@ InsertRoute::Route DialogFrame::route() const
 
 InsertRoute::Route DialogFrame::deliveryRoute() const
 {
-    using namespace InsertRoute;
-    return visibleRoute(route(), sourceShowing(), composerShowing());
+    return InsertRoute::deliveryRoute(this, route());
 }
 
 QString DialogFrame::textIn(InsertRoute::Route delivery, const QString &given) const
@@ -70,7 +69,7 @@ QString DialogFrame::textIn(InsertRoute::Route delivery, const QString &given) c
         InsertRoute::selectInSource(given);
         return given;
     }
-    return InsertRoute::selectionIn(delivery);
+    return InsertRoute::selectionIn(this, delivery);
 }
 
 QString DialogFrame::presetIn(InsertRoute::Route delivery, const QLineEdit *field) const
@@ -103,7 +102,7 @@ bool DialogFrame::InsertHtml(const QString &html)
 
 bool DialogFrame::deliver(InsertRoute::Route route, const QString &html)
 {
-    return InsertRoute::deliver(objectName(), route, html);
+    return InsertRoute::deliver(this, route, html);
 }
 
 void DialogFrame::unload()

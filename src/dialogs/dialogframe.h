@@ -39,9 +39,9 @@ public:
     // Delivers html to the window the target names, by this dialog's routes.
     // False when it was refused (and said so): the dialog then stays open.
     bool InsertHtml(const QString &html);
-    // Delivers html by route, or by the other main window when that one is
-    // hidden and the other shows. HTML that cannot stand in the composer's
-    // page is refused there with a message.
+    // Delivers html by route into the page of the window this dialog was
+    // opened from (see InsertRoute::deliveryRoute). HTML that cannot stand
+    // in the composer's page is refused there with a message.
     bool deliver(InsertRoute::Route route, const QString &html);
     // Where InsertHtml sends the text now.
     InsertRoute::Route deliveryRoute() const;

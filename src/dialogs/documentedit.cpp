@@ -61,16 +61,16 @@ SourceArea *textOf(ComposerWindow *composer)
 
 } // namespace
 
-bool inComposer(bool composerTarget)
+std::optional<ComposerWindow *> showing(const QWidget *window, bool composerTarget)
 {
     using namespace InsertRoute;
+    const Target target = targetOf(window);
+    if (refuseGone(window))
+        return std::nullopt;
+    if (target.own)
+        return target.own;
     const Route route = composerTarget ? Route::Composer : Route::Source;
-    return visibleRoute(route, sourceShowing(), composerShowing()) == Route::Composer;
-}
-
-ComposerWindow *showing(bool composerTarget)
-{
-    return inComposer(composerTarget) ? Composr() : nullptr;
+    return deliveryRoute(window, route) == Route::Composer ? composerOf(window) : nullptr;
 }
 
 std::optional<QString> read(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites)
@@ -78,11 +78,6 @@ std::optional<QString> read(ComposerWindow *composer, GeneratorRewrite::Rewrites
     if (composer && !composer->CopyVevevodiToSource(rewrites))
         return std::nullopt;
     return textOf(composer)->text();
-}
-
-std::optional<QString> read(bool composer, GeneratorRewrite::Rewrites rewrites)
-{
-    return read(composer ? Composr() : nullptr, rewrites);
 }
 
 namespace {
@@ -115,22 +110,11 @@ void write(ComposerWindow *composer, const DocumentEdit &edit)
     writeWith(composer, edit, QString());
 }
 
-void write(bool composer, const DocumentEdit &edit)
-{
-    write(composer ? Composr() : nullptr, edit);
-}
-
 bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
            const std::function<DocumentEdit(const QString &)> &edit)
 {
     const std::optional<QString> text = read(composer, rewrites);
     return text && finish(composer, edit(*text), QString());
-}
-
-bool apply(bool composer, GeneratorRewrite::Rewrites rewrites,
-           const std::function<DocumentEdit(const QString &)> &edit)
-{
-    return apply(composer ? Composr() : nullptr, rewrites, edit);
 }
 
 bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,

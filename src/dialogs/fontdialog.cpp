@@ -197,8 +197,9 @@ void FontDialog::onOK()
 {
     const InsertRoute::Route route = deliveryRoute();
     // The clipboard holds the page's plain text: in the composer it is text, not markup.
-    const QString given = compOrEdit == u"edit" ? Quorl()->area->selText()
-                                                : HtmlMarkup::text(Clipboard::text());
+    const QString given = compOrEdit == u"edit"
+                              ? InsertRoute::selectionIn(this, InsertRoute::Route::Source)
+                              : HtmlMarkup::text(Clipboard::text());
     deliver(route, fontHtml(values(), textIn(route, given)));
     unload();
 }

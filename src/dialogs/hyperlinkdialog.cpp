@@ -304,6 +304,7 @@ void HyperlinkDialog::onMail()
         return;
     mail->txtScreentip->setText(txtScreentip->text());
     Openers::carry(txtTextToDisp, mail->txtTextToDisp);
+    Openers::passOrigin(this, mail);
     // A link begun in the composer ends there too, not in the hidden source text.
     using InsertRoute::Route;
     mail->compOrEdit = route() == Route::Composer ? QStringLiteral("comp")

@@ -1,5 +1,6 @@
 #include "dialogs/insertroute.h"
 
+#include "editor/openers.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
 #include "platform/prompter.h"
@@ -107,18 +108,61 @@ QString composerRefusal(const QString &window, const QString &html)
     return QString();
 }
 
-bool deliver(const QString &window, Route route, const QString &html)
+Target targetOf(const QWidget *window)
 {
-    switch (visibleRoute(route, sourceShowing(), composerShowing())) {
+    const auto own = [](const QWidget *w) {
+        auto *composer = qobject_cast<ComposerWindow *>(const_cast<QWidget *>(w));
+        return composer && !composer->isMainComposer() ? composer : nullptr;
+    };
+    if (ComposerWindow *itself = own(window))
+        return {itself, false};
+    return {own(Openers::origin(window)), Openers::originGone(window)};
+}
+
+bool refuseGone(const QWidget *window)
+{
+    if (!targetOf(window).gone)
+        return false;
+    Prompter::tell(QStringLiteral("The window this was opened for is closed, so nothing was "
+                                  "changed."),
+                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+    return true;
+}
+
+Route deliveryRoute(const QWidget *window, Route route)
+{
+    const Target target = targetOf(window);
+    if (target.gone)
+        return Route::Nothing;
+    if (target.own && route == Route::Source)
+        return Route::Composer;
+    if (target.own)
+        return route;
+    return visibleRoute(route, sourceShowing(), composerShowing());
+}
+
+ComposerWindow *composerOf(const QWidget *window)
+{
+    const Target target = targetOf(window);
+    if (target.gone)
+        return nullptr;
+    return target.own ? target.own : Composr();
+}
+
+bool deliver(const QWidget *window, Route route, const QString &html)
+{
+    if (refuseGone(window))
+        return false;
+    switch (deliveryRoute(window, route)) {
     case Route::Source:
         toSource(html);
         break;
     case Route::Composer:
-        if (const QString why = composerRefusal(window, html); !why.isEmpty()) {
+        if (const QString why = composerRefusal(window->objectName(), html); !why.isEmpty()) {
             Prompter::tell(why, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
             return false;
         }
-        toComposer(html);
+        composerOf(window)->stageInsertion(html);
         break;
     case Route::Console:
         toConsole(html);
@@ -129,14 +173,16 @@ bool deliver(const QString &window, Route route, const QString &html)
     return true;
 }
 
-QString selectionIn(Route route)
+QString selectionIn(const QWidget *window, Route route)
 {
     switch (route) {
     case Route::Source:
         return Quorl()->area->selText();
     case Route::Composer:
         // Markup, so the selection's own elements and escapes go in with it.
-        return ComposerWindow::mainSelection().html;
+        if (ComposerWindow *composer = composerOf(window))
+            return composer->selection().html;
+        break;
     case Route::Console:
     case Route::Nothing:
         break;
@@ -185,11 +231,6 @@ bool composerShowing()
 void toSource(const QString &html)
 {
     Quorl()->area->setSelText(html);
-}
-
-void toComposer(const QString &html)
-{
-    Composr()->stageInsertion(html);
 }
 
 void toConsole(const QString &html)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class ComposerWindow;
+class QWidget;
+
 // Where a dialog's HTML goes, decided from the target its opener wrote.
 namespace InsertRoute {
 
@@ -46,19 +49,42 @@ Route visibleRoute(Route route, bool sourceShowing, bool composerShowing);
 // change it into something else; empty when it can.
 QString composerRefusal(const QString &window, const QString &html);
 
-// Delivers a window's html by route, or by the other main window when that
-// one is hidden and the other shows; HTML that cannot stand in the
-// composer's page is refused there with a message, and false returned.
-bool deliver(const QString &window, Route route, const QString &html);
+// The page a window works on: the one of the window it was opened from
+// (see Openers::origin). A window of the file viewer shows its page only;
+// the main windows share one document, which an insertion reaches in the
+// view that shows.
+struct Target {
+    ComposerWindow *own = nullptr;  // a window of the file viewer; nullptr: the main windows
+    bool gone = false;              // the window it was opened from is gone
+};
+// A window of the file viewer is its own target; any other window has the
+// target of the window that opened it.
+Target targetOf(const QWidget *window);
+
+// True when the window that window was opened from is gone; it says so.
+bool refuseGone(const QWidget *window);
+
+// The route window's html takes now: into the page of a window of the file
+// viewer whichever view its route names, between the main windows by
+// visibleRoute; Nothing when the window it was opened from is gone.
+Route deliveryRoute(const QWidget *window, Route route);
+
+// The composer window whose page window's composer route ends in; nullptr
+// when the window it was opened from is gone.
+ComposerWindow *composerOf(const QWidget *window);
+
+// Delivers window's html by deliveryRoute; HTML that cannot stand in the
+// composer's page is refused there with a message, and false returned, as
+// it is when the window it was opened for is gone.
+bool deliver(const QWidget *window, Route route, const QString &html);
 
 // The ends of the routes.
 void toSource(const QString &html);
-void toComposer(const QString &html);
 void toConsole(const QString &html);
 
-// The selection of the view a route ends in, read now (the composer's as
-// markup); empty for the console and for no route.
-QString selectionIn(Route route);
+// The selection of the view a delivery route of window ends in, read now
+// (the composer's as markup); empty for the console and for no route.
+QString selectionIn(const QWidget *window, Route route);
 
 // Selects the first text of the source page's body that equals text; where
 // there is none, the selection shrinks to the caret, so an insertion there

@@ -235,7 +235,7 @@ void JSConsole::chooseElement(QListWidgetItem *item)
     theListOfItems->setEnabled(false);
     if (!m_opened.contains(element->dialog))
         m_opened.append(element->dialog);
-    Openers::open(opener, QString());
+    Openers::open(opener, QString(), Openers::origin(this));
 }
 
 void JSConsole::addHandler(QListWidgetItem *action)

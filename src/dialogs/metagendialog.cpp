@@ -183,11 +183,11 @@ void MetaGenDialog::onOK()
 {
     // The composer's page is taken as it stands now: a copy taken when the
     // dialog opened would lose what was typed there since.
-    const bool composer = WholeDocument::inComposer(compOrEdit == u"comp");
+    const auto composer = WholeDocument::showing(this, compOrEdit == u"comp");
     const MetaValues meta = values();
     // The wait for the page may close this dialog.
     const QPointer<MetaGenDialog> self(this);
-    if (WholeDocument::apply(composer,
+    if (composer && WholeDocument::apply(*composer,
                              GeneratorRewrite::OwnGenerator | GeneratorRewrite::Engine2800,
                              [&meta](const QString &text) { return metaEdit(text, meta); })
         && self)

@@ -189,9 +189,10 @@ PagePropsValues PagePropsDialog::values() const
 void PagePropsDialog::onOK()
 {
     const PagePropsValues page = values();
+    const auto composer = WholeDocument::showing(this, true);
     // The wait for the page may close this dialog.
     const QPointer<PagePropsDialog> self(this);
-    if (WholeDocument::apply(WholeDocument::inComposer(true), {},
+    if (composer && WholeDocument::apply(*composer, {},
                              [&page](const QString &text) { return pagePropsEdit(text, page); })
         && self)
         unload();

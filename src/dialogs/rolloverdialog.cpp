@@ -277,7 +277,10 @@ void RolloverDialog::onInsert()
 {
     const RolloverValues v = values();
     // The page of the view showing when Insert is clicked takes the rollover.
-    ComposerWindow *composer = WholeDocument::showing(false);
+    const auto target = WholeDocument::showing(this, false);
+    if (!target)
+        return;
+    ComposerWindow *composer = *target;
     constexpr auto rewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnGenerator
                                                          | GeneratorRewrite::Engine2800);
     // The wait for the page may close this dialog.

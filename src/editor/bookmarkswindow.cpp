@@ -106,7 +106,7 @@ QString BookmarksWindow::anchorFor(const QString &name)
 void BookmarksWindow::add()
 {
     // Into the view showing: the hidden source text is overwritten later.
-    InsertRoute::deliver(objectName(), InsertRoute::Route::Source, anchorFor(txtBookmark->text()));
+    InsertRoute::deliver(this, InsertRoute::Route::Source, anchorFor(txtBookmark->text()));
     unloadSelf();
 }
 
@@ -150,6 +150,7 @@ void showBookmarks()
         return;
     fillBookmarkLists(window, anchors);
     window->compOrEdit = QStringLiteral("edit");
+    Openers::setOrigin(window, Quorl());
     Openers::showWindow(window);
 }
 
@@ -162,6 +163,8 @@ void showHyperlinkDialog()
         return;
     fillBookmarkLists(dialog, anchors);
     Openers::write(dialog, QStringLiteral("compOrEdit"), QStringLiteral("edit"));
+    // Opened here last, it delivers here, whichever window opened it before.
+    Openers::setOrigin(dialog, source);
     Openers::write(dialog, QStringLiteral("txtTextToDisp"), source->area->selText());
     Openers::showWindow(dialog);
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -21,6 +22,7 @@ namespace {
 // The markup a text box stands for, and the text it showed when given it.
 const char *const kMarkup = "qvSelectionMarkup";
 const char *const kShown = "qvSelectionShown";
+const char *const kOrigin = "qvOrigin";
 
 void keepMarkup(QLineEdit *box, const QString &html)
 {
@@ -120,9 +122,11 @@ void bindAll(QWidget *window, const QList<QPair<QString, Opener>> &table,
             continue;
         action->setEnabled(true);
         const bool reads = presetsSelection(opener);
-        QObject::connect(action, &QAction::triggered, window, [opener, selection, reads] {
-            open(opener, reads && selection ? selection() : Selection());
-        });
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, opener, selection, reads] {
+                             open(opener, reads && selection ? selection() : Selection(),
+                                  window);
+                         });
     }
 }
 
@@ -133,11 +137,34 @@ void showWindow(QWidget *window)
     window->activateWindow();
 }
 
-void open(const Opener &opener, const Selection &selected)
+void setOrigin(QWidget *window, QWidget *origin)
+{
+    window->setProperty(kOrigin, origin ? QVariant::fromValue(QPointer<QWidget>(origin))
+                                        : QVariant());
+}
+
+QWidget *origin(const QWidget *window)
+{
+    return window ? window->property(kOrigin).value<QPointer<QWidget>>().data() : nullptr;
+}
+
+bool originGone(const QWidget *window)
+{
+    return window && window->property(kOrigin).isValid() && !origin(window);
+}
+
+void passOrigin(const QWidget *from, QWidget *to)
+{
+    if (from && to)
+        to->setProperty(kOrigin, from->property(kOrigin));
+}
+
+void open(const Opener &opener, const Selection &selected, QWidget *origin)
 {
     QWidget *dialog = WindowDirectory::touch(opener.dialog);
     if (!dialog)
         return;
+    setOrigin(dialog, origin);
     for (const Preset &preset : opener.presets) {
         const bool isSelection = preset.value.toString() == selection;
         const QVariant value = isSelection ? QVariant(selected.text) : preset.value;
@@ -147,8 +174,10 @@ void open(const Opener &opener, const Selection &selected)
             keepMarkup(box, selected.html);
     }
     QWidget *shown = opener.shows.isEmpty() ? dialog : WindowDirectory::touch(opener.shows);
-    if (shown)
+    if (shown) {
+        setOrigin(shown, origin);
         showWindow(shown);
+    }
 }
 
 } // namespace Openers

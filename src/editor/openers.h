@@ -48,9 +48,19 @@ struct Opener {
 // True when the windows the opener needs are built (registered).
 bool available(const Opener &opener);
 
-// Runs the opener; the selection's text replaces the selection value. A
-// text box preset so with a selection of a page also keeps its markup.
-void open(const Opener &opener, const Selection &selection);
+// Runs the opener for the window origin, whose command it is; the
+// selection's text replaces the selection value. A text box preset so with a
+// selection of a page also keeps its markup.
+void open(const Opener &opener, const Selection &selection, QWidget *origin);
+
+// The window whose command opened window: what window delivers goes into
+// that window's page. Each opening records it anew; nullptr for none.
+void setOrigin(QWidget *window, QWidget *origin);
+QWidget *origin(const QWidget *window);
+// True when the window that opened window is gone.
+bool originGone(const QWidget *window);
+// A window that opens the next step of its tool hands its origin on.
+void passOrigin(const QWidget *from, QWidget *to);
 
 // What a text box preset with a selection stands for: the selection's
 // markup while the box still shows the text it was given, otherwise the
@@ -62,9 +72,9 @@ void carry(const QLineEdit *from, QLineEdit *to);
 // Writes one field of a window; false when it has no such field.
 bool write(QWidget *window, const QString &field, const QVariant &value);
 
-// Binds each named item of window to its opener: the item is usable only
-// when the opener's windows are built. The selection is read at each click
-// of an item whose opener presets it.
+// Binds each named item of window to its opener, for window: the item is
+// usable only when the opener's windows are built. The selection is read at
+// each click of an item whose opener presets it.
 void bindAll(QWidget *window, const QList<QPair<QString, Opener>> &table,
              const std::function<Selection()> &selection);
 

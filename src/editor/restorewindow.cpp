@@ -161,15 +161,9 @@ void RestoreWindow::refreshFiles()
     File1->addItems(FolderFiles::files(crashFolder(), {QStringLiteral(".rpw")}));
 }
 
-void RestoreWindow::setDocumentWindow(ComposerWindow *otherWindow)
-{
-    m_forOtherWindow = otherWindow != nullptr;
-    m_otherWindow = otherWindow;
-}
-
 void RestoreWindow::openWith(const QString &documentText)
 {
-    setDocumentWindow(nullptr);
+    Openers::setOrigin(this, nullptr);
     txtRestore->setText(documentText);
     lblTitle->setText(QStringLiteral("Current Editor Contents"));
     Openers::showWindow(this);
@@ -209,11 +203,10 @@ void RestoreWindow::ok()
     // one edit of the changed stretch, so Undo brings the page back.
     DocumentEdit edit;
     edit.text = txtRestore->text();
-    // A point for a window that is gone goes nowhere, never to another page.
-    if (!m_forOtherWindow)
-        WholeDocument::write(WholeDocument::showing(true), edit);
-    else if (m_otherWindow)
-        WholeDocument::write(m_otherWindow.data(), edit);
+    // The page of the window the point was taken in; a point for a window
+    // that is gone goes nowhere, never to another page.
+    if (const auto document = WholeDocument::showing(this, true))
+        WholeDocument::write(*document, edit);
     hide();
 }
 

@@ -2,12 +2,10 @@
 
 #include "platform/windowdirectory.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
-class ComposerWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,11 +25,10 @@ public:
 
     void load() override;
 
-    // Opens the window on a copy of the main document.
+    // Opens the window on a copy of the main document; a composer window
+    // that opens it on its own page records itself as its origin (see
+    // Openers::origin), and OK writes to that page.
     void openWith(const QString &documentText);
-    // The window of the file viewer whose page OK writes to; nullptr for
-    // the main document (the view showing).
-    void setDocumentWindow(ComposerWindow *otherWindow);
 
     void createRestore();
     void restorePoint(int number);
@@ -62,8 +59,6 @@ protected:
 private:
     QString selectedFile() const;
 
-    bool m_forOtherWindow = false;
-    QPointer<ComposerWindow> m_otherWindow;
     void reportAndReturn(const QString &text);
 };
 

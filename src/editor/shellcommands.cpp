@@ -7,6 +7,7 @@
 #include "editor/sourcewindow.h"
 #include "editor/tempclipwindow.h"
 #include "editor/templates.h"
+#include "vevevodi/composerwindow.h"
 
 #include <functional>
 
@@ -19,12 +20,14 @@ void bindShellCommands(SourceWindow *window)
     };
     const Command commands[] = {
         {"mnuTemplates", "templates",
-         [] {
-             if (!Templates::ShowTemplateManager())
+         [window] {
+             if (!Templates::ShowTemplateManager(window))
                  Templates::reportMissingFolder();
          }},
-        {"mnuCreateTemplate", "Composr", &Templates::CreateTemplate},
-        {"mnuImportTemplate", "Composr", [] { Templates::ImportTemplate(Quorl()->comdlg); }},
+        // The source window's template commands work on the main composer's page.
+        {"mnuCreateTemplate", "Composr", [] { Templates::CreateTemplate(Composr()); }},
+        {"mnuImportTemplate", "Composr",
+         [window] { Templates::ImportTemplate(window->comdlg, Composr()); }},
         {"mnuMoreTemplates", "frmMoreTemp", [] { frmMoreTemp()->showTemplatesPage(); }},
         {"mnuHTMLtutorial", "frmMoreTemp", &LessonsViewer::openTutor},
         {"mnuAuthorOnline", "frmMoreTemp", [] { frmMoreTemp()->showAuthorSite(); }},

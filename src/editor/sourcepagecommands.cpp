@@ -22,7 +22,7 @@ namespace {
 // page when the command comes while the composer shows instead.
 ComposerWindow *showingView()
 {
-    return WholeDocument::showing(false);
+    return WholeDocument::showing(Quorl(), false).value_or(nullptr);
 }
 
 void flash(SourceWindow *window)
@@ -60,6 +60,7 @@ void preview(SourceWindow *window)
     preview->showPage(window->area->text(), window->DocumentPath);
     preview->Timer1->start();
     preview->compOrEdit = QStringLiteral("edit");
+    Openers::setOrigin(preview, window);
     Openers::showWindow(preview);
     window->hide();
 }

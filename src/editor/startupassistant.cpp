@@ -193,7 +193,7 @@ void StartUpAssistant::titleupdate()
 
 void StartUpAssistant::useTemplates()
 {
-    if (!Templates::ShowTemplateManager()) {
+    if (!Templates::ShowTemplateManager(nullptr)) {
         reportError(QStringLiteral("Error 03:\r\nUnable to perform selected action"));
         Templates::hideTemplateManager();
     }

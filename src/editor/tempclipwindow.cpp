@@ -117,7 +117,7 @@ void TempClipWindow::paste()
 {
     // The window stays on top of the composer too: there the snippet goes
     // into the page, since the hidden source text is overwritten later.
-    InsertRoute::deliver(objectName(), InsertRoute::Route::Source, txtClip->toPlainText());
+    InsertRoute::deliver(this, InsertRoute::Route::Source, txtClip->toPlainText());
 }
 
 void TempClipWindow::removeSelected()

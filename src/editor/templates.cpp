@@ -29,13 +29,13 @@ std::optional<QString> askName(const QString &title)
 
 // False when the template was not written; cancelled is set when the user
 // cancelled the wait for the page, which needs no message.
-bool saveComposerAs(const QString &name, bool *cancelled)
+bool saveComposerAs(ComposerWindow *composer, const QString &name, bool *cancelled)
 {
     // A template keeps the encoding and line ends of the page it was made from.
-    HtmlEditView *view = Composr()->txtComp;
+    const QPointer<HtmlEditView> view(composer->txtComp);
     const bool saved = view->SaveDocument(QDir(folder()).filePath(fileNameFor(name)), nullptr,
-                                          Quorl()->documentFormat);
-    *cancelled = !saved && view->lastReadCancelled();
+                                          composer->document().format);
+    *cancelled = !saved && (!view || view->lastReadCancelled());
     return saved;
 }
 
@@ -87,13 +87,13 @@ std::optional<QString> nameFromAnswer(const std::optional<QString> &answer)
     return name;
 }
 
-void CreateTemplate()
+void CreateTemplate(ComposerWindow *composer)
 {
     const auto name = askName(QStringLiteral("Create Template"));
     if (!name)
         return;
     bool cancelled = false;
-    if (!saveComposerAs(*name, &cancelled)) {
+    if (!saveComposerAs(composer, *name, &cancelled)) {
         if (cancelled)
             return;
         Prompter::tell(QStringLiteral("An error occured while converting to template. Please "
@@ -105,7 +105,7 @@ void CreateTemplate()
     Prompter::tell(QStringLiteral("Template Created!"), kManager, Prompter::Icon::Information);
 }
 
-void ImportTemplate(CommonDialog &dialog)
+void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer)
 {
     const auto failed = [] {
         Prompter::tell(QStringLiteral("An error occurred while trying to perform the action"),
@@ -120,17 +120,17 @@ void ImportTemplate(CommonDialog &dialog)
     dialog.DefaultExt = QStringLiteral("html");
     dialog.Filter = DocumentFiles::filter;
     if (!dialog.ShowOpen() || dialog.FileName.isEmpty()
-        || !Composr()->txtComp->LoadDocument(dialog.FileName, nullptr,
-                                             &Quorl()->documentFormat)) {
+        || !composer->txtComp->LoadDocument(dialog.FileName, nullptr,
+                                            &composer->document().format)) {
         failed();
         return;
     }
-    makeUntitled();
+    makeUntitled(composer);
     const auto name = askName(QStringLiteral("Import Template"));
     if (!name)
         return;
     bool cancelled = false;
-    if (!saveComposerAs(*name, &cancelled)) {
+    if (!saveComposerAs(composer, *name, &cancelled)) {
         if (!cancelled)
             failed();
         return;
@@ -138,11 +138,12 @@ void ImportTemplate(CommonDialog &dialog)
     Prompter::tell(QStringLiteral("Template Imported!"), kManager, Prompter::Icon::Information);
 }
 
-bool ShowTemplateManager()
+bool ShowTemplateManager(QWidget *origin)
 {
     auto *manager = WindowDirectory::touch<TemplateManager>(QStringLiteral("templates"));
     if (!manager || !manager->fill())
         return false;
+    Openers::setOrigin(manager, origin);
     Openers::showWindow(manager);
     return true;
 }
@@ -160,13 +161,15 @@ void reportMissingFolder()
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Critical);
 }
 
-void makeUntitled()
+void makeUntitled(ComposerWindow *composer)
 {
-    SourceWindow *source = Quorl();
-    source->DocumentPath.clear();
-    source->star.clear();
-    source->titleupdate();
-    Composr()->titleupdate();
+    DocumentState &document = composer->document();
+    document.path.clear();
+    document.star.clear();
+    // The main composer window's document is the source window's too.
+    if (composer->isMainComposer())
+        Quorl()->titleupdate();
+    composer->titleupdate();
 }
 
 } // namespace Templates

@@ -6,6 +6,8 @@
 #include <optional>
 
 class CommonDialog;
+class ComposerWindow;
+class QWidget;
 
 // Page templates: "Temp" + name + ".html" in the program's templates folder,
 // written from and opened into the composer.
@@ -26,20 +28,22 @@ QStringList names();
 // Cancel, blanks only, or a name that would leave the folder (said so).
 std::optional<QString> nameFromAnswer(const std::optional<QString> &answer);
 
-// Saves the composer's document as a template.
-void CreateTemplate();
-// Asks before replacing the composer's document, loads a file chosen with
-// dialog into it as a new untitled document and saves it as a template.
-void ImportTemplate(CommonDialog &dialog);
-// Fills and shows the template manager; false when the folder is missing.
-bool ShowTemplateManager();
+// Saves the composer window's page as a template.
+void CreateTemplate(ComposerWindow *composer);
+// Asks before replacing the composer window's page, loads a file chosen
+// with dialog into it as a new untitled document and saves it as a template.
+void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer);
+// Fills and shows the template manager, which opens a template into the
+// page of origin (see InsertRoute::targetOf); false when the folder is missing.
+bool ShowTemplateManager(QWidget *origin);
 void hideTemplateManager();
 // Says that the templates folder is missing.
 void reportMissingFolder();
 
-// The document shown in the composer is no file's: no path, no marker, and
-// both captions say so. Saving it later asks for a name.
-void makeUntitled();
+// The document shown in the composer window is no file's: no path, no
+// marker, and the captions of its windows say so. Saving it later asks for
+// a name.
+void makeUntitled(ComposerWindow *composer);
 
 inline const QString closeQuestion =
     QStringLiteral("Are you sure you want to close existing document?");

@@ -1,5 +1,6 @@
 #include "editor/templatewindow.h"
 
+#include "dialogs/insertroute.h"
 #include "editor/openers.h"
 #include "editor/sourcewindow.h"
 #include "editor/templates.h"
@@ -95,16 +96,22 @@ void TemplateManager::openTemplate()
 {
     hide();
     const QString name = currentName();
-    ComposerWindow *composer = Composr();
+    // The page of the window the manager was opened from takes the template.
+    ComposerWindow *composer = InsertRoute::composerOf(this);
+    if (!composer) {
+        InsertRoute::refuseGone(this);
+        return;
+    }
     if (Prompter::ask(Templates::closeQuestion, QStringLiteral("Assistant: Quorl"),
                       Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::Answer::No)
         != Prompter::Answer::Yes) {
         composer->txtComp->setFocus();
         return;
     }
-    Quorl()->hide();
+    if (composer->isMainComposer())
+        Quorl()->hide();
     const bool loaded = composer->txtComp->LoadDocument(Templates::pathFor(name), nullptr,
-                                                        &Quorl()->documentFormat);
+                                                        &composer->document().format);
     // The composer comes back either way, so a failed load never leaves the
     // program without a visible window.
     Openers::showWindow(composer);
@@ -114,7 +121,7 @@ void TemplateManager::openTemplate()
                        kLoadError, Prompter::Icon::Critical);
         return;
     }
-    Templates::makeUntitled();
+    Templates::makeUntitled(composer);
 }
 
 void TemplateManager::closeEvent(QCloseEvent *event)

@@ -323,6 +323,8 @@ void DesignerWindow::GenerateHTMLCode()
     if (!body)
         return;
     auto *dialog = WindowDirectory::touch<FormCodeDialog>(QStringLiteral("prewizard"));
+    // The form goes into the page the designer was opened for.
+    Openers::passOrigin(this, dialog);
     dialog->captured = *body;
     Openers::showWindow(dialog);
 }

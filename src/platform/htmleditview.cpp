@@ -715,14 +715,24 @@ bool HtmlEditView::LoadDocument(const QString &pathOrUrl, QString *error,
 bool HtmlEditView::SaveDocument(const QString &path, QString *error,
                                 const TextFiles::Format &format)
 {
-    const auto html = documentHtml(QStringLiteral("Saving ") + QFileInfo(path).fileName());
+    // Copies and a guard: the wait may take the view, or the window that
+    // holds the path and format, away.
+    const QString target = path;
+    const TextFiles::Format keep = format;
+    const Self self(this);
+    const auto html = documentHtml(QStringLiteral("Saving ") + QFileInfo(target).fileName());
+    if (!self) {
+        if (error)
+            *error = QStringLiteral("The window was closed before the page was saved.");
+        return false;
+    }
     if (!html) {
         if (error)
             *error = lastReadCancelled() ? QStringLiteral("The save was cancelled.")
                                          : lastReadAdvice();
         return false;
     }
-    return TextFiles::write(path, *html, error, format);
+    return TextFiles::write(target, *html, error, keep);
 }
 
 void HtmlEditView::NewDocument()

@@ -252,8 +252,11 @@ void LayoutManager::UseLayout()
         kTitle, Prompter::Icon::Question, Prompter::Buttons::YesNoCancel);
     if (answer == Prompter::Answer::Yes) {
         // The whole document of the window showing, as an insertion would go.
-        if (WholeDocument::inComposer(compOrEdit == u"comp"))
-            Composr()->writeBackDocument(*body);
+        const auto composer = WholeDocument::showing(this, compOrEdit == u"comp");
+        if (!composer)
+            return;
+        if (*composer)
+            (*composer)->writeBackDocument(*body);
         else
             Quorl()->area->setText(*body);
     } else if (answer == Prompter::Answer::No) {

@@ -125,8 +125,10 @@ void NavListURLs::createBar()
     // A copy, and a guard: the wait for the page may close this window.
     const QString sheet = txtCode;
     const QPointer<NavListURLs> self(this);
-    ComposerWindow *composer =
-        WholeDocument::showing(route() != InsertRoute::Route::Source);
+    const auto target = WholeDocument::showing(this, route() != InsertRoute::Route::Source);
+    if (!target)
+        return;
+    ComposerWindow *composer = *target;
     // The bar at the caret and the style sheet in the head are one edit.
     if (!WholeDocument::apply(composer, composer ? GeneratorRewrite::all
                                                  : GeneratorRewrite::Rewrites(),
@@ -136,7 +138,8 @@ void NavListURLs::createBar()
                               }))
         return;
     if (composer) {
-        Quorl()->hide();
+        if (composer->isMainComposer())
+            Quorl()->hide();
     } else {
         Openers::showWindow(Quorl());
         Composr()->writeBackDocument(Quorl()->area->text());

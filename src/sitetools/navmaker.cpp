@@ -317,6 +317,7 @@ void NavMaker::proceed()
     if (!links)
         return;
     links->txtCode = fillNavTemplate(values());
+    Openers::passOrigin(this, links);
     Openers::showWindow(links);
     unload();
 }

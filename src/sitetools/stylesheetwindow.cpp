@@ -46,7 +46,9 @@ void StyleSheetWindow::startTintor()
 
 void StyleSheetWindow::next()
 {
-    if (QWidget *wizard = WindowDirectory::touch(QStringLiteral("styleSheetWiz")))
+    if (QWidget *wizard = WindowDirectory::touch(QStringLiteral("styleSheetWiz"))) {
+        Openers::passOrigin(this, wizard);
         Openers::showWindow(wizard);
+    }
     hide();
 }

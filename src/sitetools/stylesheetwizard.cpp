@@ -78,8 +78,10 @@ StyleSheetWizard::StyleSheetWizard()
 
 void StyleSheetWizard::back()
 {
-    if (QWidget *first = WindowDirectory::touch(QStringLiteral("styleSheet")))
+    if (QWidget *first = WindowDirectory::touch(QStringLiteral("styleSheet"))) {
+        Openers::passOrigin(this, first);
         Openers::showWindow(first);
+    }
     hide();
 }
 
@@ -132,15 +134,15 @@ void StyleSheetWizard::useWithinDocument()
                        assistant, Prompter::Icon::Information);
         return;
     }
-    const bool composer = WholeDocument::inComposer(compOrEdit == u"comp");
+    const auto composer = WholeDocument::showing(this, compOrEdit == u"comp");
     // The wait for the page may close this window.
     const QPointer<StyleSheetWizard> self(this);
-    if (!WholeDocument::apply(composer, {}, [&block](const QString &text) {
+    if (!composer || !WholeDocument::apply(*composer, {}, [&block](const QString &text) {
             return styleSheetEdit(text, block);
         })
         || !self)
         return;
-    if (!composer)
+    if (!*composer)
         Openers::showWindow(Quorl());
     endTool();
 }

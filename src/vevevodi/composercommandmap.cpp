@@ -201,40 +201,33 @@ Menus build(QMainWindow *window)
     items(m.help, {{"HTML Tutor", "mnuHTMLtutor"}, {"Tip of the day", "mnuTips"},
                    {"Visit author's home page", "mnuVisitAuthor"}, {"&About", "mnuAbout"}});
 
-    Openers::bindAll(window, composerOpeners(), &ComposerWindow::mainSelection);
+    // A dialog opened here takes this window's selection and delivers here.
+    Openers::bindAll(window, composerOpeners(), [window] {
+        auto *composer = qobject_cast<ComposerWindow *>(window);
+        return composer ? composer->selection() : Openers::Selection();
+    });
     return m;
 }
 
 namespace {
 
-enum class Control { Own, Default };
-
 struct EditingCommand {
     const char *item;
     int id;
-    Control control;
 };
 
-// Every editing command hands one command id to an editing control.
+// Every editing command hands one command id to the window's own editing control.
 constexpr EditingCommand kEditingCommands[] = {
-    {"mnuFind", 5008, Control::Own}, {"mnuCopy", 5002, Control::Own},
-    {"mnuCut", 5003, Control::Own}, {"mnuPaste", 5032, Control::Own},
-    {"mnuDelete", 5004, Control::Own}, {"mnuUndo", 5049, Control::Own},
-    {"mnuRedo", 5033, Control::Own}, {"mnuBringFront", 5041, Control::Default},
-    {"mnuBringForward", 5037, Control::Default}, {"mnuBringAbovetext", 5039, Control::Default},
-    {"mnuSendBack", 5040, Control::Default}, {"mnuSendBackward", 5036, Control::Default},
-    {"mnuBelowtext", 5038, Control::Default}, {"mnuSelectAll", 5035, Control::Own},
-    {"mnuRemLink", 5050, Control::Own}, {"mnuImage", 5017, Control::Own},
-    {"mnuBullets", 5051, Control::Own}, {"mnuNumbering", 5030, Control::Own},
-    {"mnuBold", 5000, Control::Own}, {"mnuItalics", 5023, Control::Own},
-    {"mnuUnderline", 5048, Control::Own}, {"mnuFont", 5009, Control::Own},
-    {"mnuIndent", 5018, Control::Own}, {"mnuOutdent", 5031, Control::Own},
-    {"mnuAlignLeft", 5025, Control::Own}, {"mnuAlignCentre", 5024, Control::Own},
-    {"mnuAlignRight", 5026, Control::Own}, {"mnuRemFormat", 5034, Control::Default},
-    {"mnuInsRow", 5021, Control::Own}, {"mnuInsCol", 5020, Control::Own},
-    {"mnuInsCell", 5019, Control::Own}, {"mnuDelRow", 5007, Control::Own},
-    {"mnuDelCol", 5006, Control::Own}, {"mnuDelCel", 5005, Control::Own},
-    {"mnuMerge", 5029, Control::Own}, {"mnuSplit", 5047, Control::Own},
+    {"mnuFind", 5008}, {"mnuCopy", 5002}, {"mnuCut", 5003}, {"mnuPaste", 5032},
+    {"mnuDelete", 5004}, {"mnuUndo", 5049}, {"mnuRedo", 5033}, {"mnuBringFront", 5041},
+    {"mnuBringForward", 5037}, {"mnuBringAbovetext", 5039}, {"mnuSendBack", 5040},
+    {"mnuSendBackward", 5036}, {"mnuBelowtext", 5038}, {"mnuSelectAll", 5035},
+    {"mnuRemLink", 5050}, {"mnuImage", 5017}, {"mnuBullets", 5051}, {"mnuNumbering", 5030},
+    {"mnuBold", 5000}, {"mnuItalics", 5023}, {"mnuUnderline", 5048}, {"mnuFont", 5009},
+    {"mnuIndent", 5018}, {"mnuOutdent", 5031}, {"mnuAlignLeft", 5025},
+    {"mnuAlignCentre", 5024}, {"mnuAlignRight", 5026}, {"mnuRemFormat", 5034},
+    {"mnuInsRow", 5021}, {"mnuInsCol", 5020}, {"mnuInsCell", 5019}, {"mnuDelRow", 5007},
+    {"mnuDelCol", 5006}, {"mnuDelCel", 5005}, {"mnuMerge", 5029}, {"mnuSplit", 5047},
 };
 
 // Key, tool tip, icon key, the item it runs.
@@ -328,7 +321,7 @@ void bindEditing(QMainWindow *window, const Editing &editing)
     for (const EditingCommand &command : kEditingCommands) {
         QAction *action = ::Menus::find(window, QLatin1String(command.item));
         ::Menus::bind(action);
-        const auto exec = command.control == Control::Own ? editing.execOwn : editing.execDefault;
+        const auto exec = editing.execOwn;
         const int id = command.id;
         QObject::connect(action, &QAction::triggered, window, [exec, id] { exec(id); });
     }

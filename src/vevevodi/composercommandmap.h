@@ -33,9 +33,8 @@ Menus build(QMainWindow *window);
 // How a composer window reaches its editing controls.
 struct Editing {
     std::function<void(int)> execOwn;      // ExecCommand on this window's txtComp
-    std::function<void(int)> execDefault;  // ExecCommand on the main window's txtComp
     std::function<void(bool)> showDetails; // this window's txtComp
-    std::function<void(bool)> snapToGrid;  // the main window's txtComp
+    std::function<void(bool)> snapToGrid;  // this window's txtComp
     std::function<void(const QString &)> setHint;  // panel 1 of the status bar
 };
 

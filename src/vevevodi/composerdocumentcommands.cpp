@@ -7,7 +7,6 @@
 #include "editor/menubuilder.h"
 #include "editor/openers.h"
 #include "editor/pagesnippets.h"
-#include "editor/restorewindow.h"
 #include "editor/sourcewindow.h"
 #include "editor/templates.h"
 #include "platform/clipboard.h"
@@ -41,9 +40,9 @@ QString untitledPreviewFile()
 
 } // namespace
 
-Openers::Selection ComposerWindow::mainSelection()
+Openers::Selection ComposerWindow::selection()
 {
-    const auto selected = Composr()->txtComp->selection();
+    const auto selected = txtComp->selection();
     return selected ? Openers::Selection{selected->text, selected->html} : Openers::Selection{};
 }
 
@@ -93,13 +92,22 @@ void ComposerWindow::bindDocumentCommands()
             Menus::bind(Menus::find(this, QLatin1String(name)), this, command.second);
     }
 
-    // Import Template asks with this window's own file dialog.
+    // The template commands work on this window's page; Import Template asks
+    // with this window's own file dialog.
     connect(Menus::bind(Menus::find(this, QStringLiteral("mnuImportTemplate"))),
-            &QAction::triggered, this, [this] { Templates::ImportTemplate(ComDlg); });
+            &QAction::triggered, this, [this] { Templates::ImportTemplate(ComDlg, this); });
+    connect(Menus::bind(Menus::find(this, QStringLiteral("mnuConvTemplate"))),
+            &QAction::triggered, this, [this] { Templates::CreateTemplate(this); });
+    if (WindowDirectory::isRegistered(QStringLiteral("templates"))) {
+        connect(Menus::bind(Menus::find(this, QStringLiteral("mnuTemplates"))),
+                &QAction::triggered, this, [this] {
+                    if (!Templates::ShowTemplateManager(this))
+                        Templates::reportMissingFolder();
+                });
+    }
 
-    // The other template and lesson commands are the source window's own.
+    // The web pages of templates and lessons are the source window's own.
     const std::pair<const char *, const char *> sourceCommands[] = {
-        {"mnuTemplates", "mnuTemplates"},         {"mnuConvTemplate", "mnuCreateTemplate"},
         {"mnuMoreTemplates", "mnuMoreTemplates"}, {"mnuHTMLtutor", "mnuHTMLtutorial"},
         {"mnuVisitAuthor", "mnuAuthorOnline"},
     };
@@ -113,13 +121,21 @@ void ComposerWindow::bindDocumentCommands()
     });
 }
 
+void ComposerWindow::greyMainWindowCommands()
+{
+    // Its page has no source view of its own to switch to, and the start-up
+    // assistant opens its files into the main windows.
+    for (const char *name : {"mnuEditor", "mnuViewEditor", "mnuShowStartUp"})
+        Menus::find(this, QLatin1String(name))->setEnabled(false);
+}
+
 // ---- whole-document commands ----------------------------------------------------
 
 ComposerWindow *ComposerWindow::documentView()
 {
     // A window the file viewer opened edits its own page; the main one edits
     // the document of the view showing.
-    return isMainComposer() ? WholeDocument::showing(true) : this;
+    return WholeDocument::showing(this, true).value_or(this);
 }
 
 void ComposerWindow::SpellCheck()
@@ -169,7 +185,7 @@ void ComposerWindow::MetaGenerator()
         return;
     Openers::open({QStringLiteral("MetaGen"), {{QStringLiteral("compOrEdit"),
                                                 QStringLiteral("comp")}}, {}},
-                  QString());
+                  QString(), this);
 }
 
 void ComposerWindow::Print()
@@ -192,9 +208,8 @@ void ComposerWindow::RestorePoint()
     QWidget *restore = WindowDirectory::touch(QStringLiteral("restore"));
     if (!html || !restore)
         return;
-    // A point taken in a window of the file viewer goes back to that window.
-    if (auto *points = qobject_cast<RestoreWindow *>(restore))
-        points->setDocumentWindow(isMainComposer() ? nullptr : this);
+    // A point taken in a window goes back to that window's page.
+    Openers::setOrigin(restore, this);
     Openers::write(restore, QStringLiteral("txtRestore"),
                    GeneratorRewrite::apply(*html, kCopyRewrites));
     if (auto *title = restore->findChild<QLabel *>(QStringLiteral("lblTitle")))
@@ -212,7 +227,8 @@ void ComposerWindow::Preview()
     PreviewWindow *preview = TheBrowser();
     preview->showPage(document().area->text(), document().path);
     preview->compOrEdit = QStringLiteral("comp");
-    Composr()->hide();
+    Openers::setOrigin(preview, this);
+    hide();
     preview->Timer1->start();
 }
 
@@ -252,10 +268,10 @@ void ComposerWindow::Highlight()
     if (!colour.isValid() || (colour.rgb() & 0xffffff) == 0)
         return;
     // The span keeps what the selection holds: its markup, not just its text.
-    const QString selected = mainSelection().html;
+    const QString selected = selection().html;
     if (selected.isEmpty())
         return;
-    Composr()->stageInsertion(QStringLiteral("<span style=\"background-color:")
+    stageInsertion(QStringLiteral("<span style=\"background-color:")
                               + colour.name().toUpper() + QStringLiteral("\">") + selected
                               + QStringLiteral("</span> &nbsp;"));
 }
@@ -265,17 +281,17 @@ void ComposerWindow::Flash()
     ComDlg.CancelError = true;
     ComDlg.Filter = PageSnippets::flashFilter;
     if (!ComDlg.ShowOpen() || ComDlg.FileName.isEmpty()) {
-        Composr()->txtComp->setFocus();
+        txtComp->setFocus();
         return;
     }
-    Composr()->stageInsertion(PageSnippets::flashObject(ComDlg.FileName));
+    stageInsertion(PageSnippets::flashObject(ComDlg.FileName));
 }
 
 void ComposerWindow::Hyperlink()
 {
     const QPointer<ComposerWindow> self(this);
-    const Openers::Selection selected = mainSelection();
-    if (!self || Composr()->txtComp->lastReadCancelled())
+    const Openers::Selection selected = selection();
+    if (!self || txtComp->lastReadCancelled())
         return;
     const Openers::Opener opener{QStringLiteral("hyperlinks"),
                                  {{QStringLiteral("compOrEdit"), QStringLiteral("comp")},
@@ -283,14 +299,14 @@ void ComposerWindow::Hyperlink()
                                  {}};
     // A selected image has no text, but it is a selection to link all the same.
     if (!selected.html.isEmpty() && Openers::available(opener))
-        Openers::open(opener, selected);
+        Openers::open(opener, selected, this);
     else
         txtComp->ExecCommand(5016);
 }
 
 void ComposerWindow::EnableStartUp()
 {
-    QAction *item = Menus::find(Composr(), QStringLiteral("mnuEnableStartUp"));
+    QAction *item = Menus::find(this, QStringLiteral("mnuEnableStartUp"));
     bool number = false;
     const int appear =
         SettingsStore::value(QStringLiteral("StartUp Assistant"), QStringLiteral("appear"),

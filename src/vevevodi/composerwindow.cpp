@@ -61,9 +61,8 @@ ComposerWindow::ComposerWindow(QWidget *parent)
     bindDocumentCommands();
     ComposerCommandMap::Editing editing;
     editing.execOwn = [this](int id) { txtComp->ExecCommand(id); };
-    editing.execDefault = [](int id) { Composr()->txtComp->ExecCommand(id); };
     editing.showDetails = [this](bool on) { txtComp->setShowDetails(on); };
-    editing.snapToGrid = [](bool on) { Composr()->txtComp->setSnapToGrid(on); };
+    editing.snapToGrid = [this](bool on) { txtComp->setSnapToGrid(on); };
     editing.setHint = [this](const QString &hint) { setPanelText(1, hint); };
     ComposerCommandMap::bindEditing(this, editing);
     QAction *editor = Menus::bind(Menus::find(this, QStringLiteral("mnuEditor")), this,
@@ -128,6 +127,8 @@ void ComposerWindow::leaveToSourceWindow(const QString &html)
 
 void ComposerWindow::load()
 {
+    if (!isMainComposer())
+        greyMainWindowCommands();
 }
 
 bool ComposerWindow::isMainComposer() const

@@ -22,8 +22,8 @@ class QUrl;
 // The composer "Composr": the page as a rendered document in `txtComp`. The
 // main composer window is the one in the window directory; its document
 // state (path, marker, format) is the source window's. The file viewer may
-// open further ones, each with a document of its own; dialogs always
-// address the main one.
+// open further ones, each with a document of its own; every command of a
+// window, and every dialog it opens, works on that window's page.
 class ComposerWindow : public QMainWindow, public LoadStep
 {
     Q_OBJECT
@@ -98,11 +98,11 @@ public:
     // Previews: the preview window, and the system's web browser.
     void Preview();
     void PreviewInBrowser();
-    // The selection of the main composer window's surface, its text and
-    // its markup; empty when nothing is selected or the page did not answer.
-    static Openers::Selection mainSelection();
+    // The selection of this window's surface, its text and its markup;
+    // empty when nothing is selected or the page did not answer.
+    Openers::Selection selection();
 
-    // The composer's own insertions, through the main composer window.
+    // The composer's own insertions, into this window's page.
     void Highlight();
     void Flash();
     void Hyperlink();
@@ -135,6 +135,8 @@ protected:
 private:
     void bindFileCommands();
     void bindDocumentCommands();
+    // In a window of the file viewer: the commands that have no meaning there.
+    void greyMainWindowCommands();
     bool saveDocumentTo(const QString &path);
     CommonDialog &fileDialog();
     // A page the engine could not take stays in (or goes to) the source text.

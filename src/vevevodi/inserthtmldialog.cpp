@@ -1,5 +1,6 @@
 #include "vevevodi/inserthtmldialog.h"
 
+#include "dialogs/insertroute.h"
 #include "editor/optfunctions.h"
 #include "vevevodi/composerwindow.h"
 
@@ -51,7 +52,11 @@ void InsertHtmlDialog::closeEvent(QCloseEvent *event)
 
 void InsertHtmlDialog::ok()
 {
-    // Also an empty text goes the composer route.
-    Composr()->stageInsertion(theTags->toPlainText());
+    // Also an empty text goes the composer route, into the page of the
+    // window it was opened from.
+    if (ComposerWindow *composer = InsertRoute::composerOf(this))
+        composer->stageInsertion(theTags->toPlainText());
+    else
+        InsertRoute::refuseGone(this);
     WindowDirectory::unload(objectName());
 }

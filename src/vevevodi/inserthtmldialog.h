@@ -9,7 +9,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The insert-HTML dialog "insHTML": raw HTML typed by the user, dropped into
-// the main composer window at its caret through the insertion pump.
+// the composer window it was opened from, at its caret through the insertion
+// pump.
 class InsertHtmlDialog : public QWidget, public LoadStep
 {
     Q_OBJECT

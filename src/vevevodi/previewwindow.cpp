@@ -61,8 +61,12 @@ void PreviewWindow::showPage(const QString &page, const QString &path)
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
-    Openers::showWindow(compOrEdit == u"edit" ? static_cast<QWidget *>(Quorl())
-                                              : static_cast<QWidget *>(Composr()));
+    // Back to the window that opened it, in the view it showed.
+    if (QWidget *opener = Openers::origin(this))
+        Openers::showWindow(opener);
+    else if (!Openers::originGone(this))
+        Openers::showWindow(compOrEdit == u"edit" ? static_cast<QWidget *>(Quorl())
+                                                  : static_cast<QWidget *>(Composr()));
     event->accept();
     // The next preview starts with a new window.
     WindowDirectory::unload(objectName());

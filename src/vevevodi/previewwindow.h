@@ -23,8 +23,9 @@ public:
     // it embeds is found beside path, the document's file, when it has one.
     void showPage(const QString &page, const QString &path = QString());
 
-    // The window to return to: "edit" the source window, anything else the
-    // main composer window.
+    // The window to return to when no opener was recorded (see
+    // Openers::origin): "edit" the source window, anything else the main
+    // composer window.
     QString compOrEdit;
 
     HtmlEditView *previewer = nullptr;

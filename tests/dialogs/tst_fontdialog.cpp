@@ -171,7 +171,7 @@ void TestFontDialog::composerTextComesFromTheClipboard()
     ComposerWindow *composer = Composr();
     composer->show();
     Clipboard::setText("Hi");
-    Openers::open({"frmFont", {{"compOrEdit", "comp"}}, {}}, {});
+    Openers::open({"frmFont", {{"compOrEdit", "comp"}}, {}}, {}, nullptr);
     auto *dialog = qobject_cast<FontDialog *>(WindowDirectory::loaded("frmFont"));
     dialog->listStyle->setCurrentRow(2);
     dialog->OKButton->click();
@@ -179,7 +179,7 @@ void TestFontDialog::composerTextComesFromTheClipboard()
 
     // The page's text stays text: markup characters in it are not markup.
     Clipboard::setText("x<b>y & z");
-    Openers::open({"frmFont", {{"compOrEdit", "comp"}}, {}}, {});
+    Openers::open({"frmFont", {{"compOrEdit", "comp"}}, {}}, {}, nullptr);
     dialog = qobject_cast<FontDialog *>(WindowDirectory::loaded("frmFont"));
     dialog->listStyle->setCurrentRow(1);
     dialog->OKButton->click();

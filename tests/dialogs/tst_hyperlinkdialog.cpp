@@ -26,7 +26,8 @@ namespace {
 
 HyperlinkDialog *open(const QString &target, const QString &text = QString())
 {
-    Openers::open({"hyperlinks", {{"compOrEdit", target}, {"txtTextToDisp", text}}, {}}, {});
+    Openers::open({"hyperlinks", {{"compOrEdit", target}, {"txtTextToDisp", text}}, {}}, {},
+                  nullptr);
     return qobject_cast<HyperlinkDialog *>(WindowDirectory::loaded("hyperlinks"));
 }
 

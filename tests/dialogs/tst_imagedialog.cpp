@@ -23,7 +23,7 @@ namespace {
 
 ImageDialog *open(const QString &target)
 {
-    Openers::open({"frmImage", {{"compOrEdit", target}}, {}}, {});
+    Openers::open({"frmImage", {{"compOrEdit", target}}, {}}, {}, nullptr);
     return qobject_cast<ImageDialog *>(WindowDirectory::loaded("frmImage"));
 }
 

@@ -27,7 +27,7 @@ void flushDeletes()
 
 JSConsole *openConsole()
 {
-    Openers::open({"JSConsole", {}, {}}, {});
+    Openers::open({"JSConsole", {}, {}}, {}, nullptr);
     auto *console = qobject_cast<JSConsole *>(WindowDirectory::loaded("JSConsole"));
     if (console && !QTest::qWaitForWindowExposed(console))
         return nullptr;
@@ -489,7 +489,7 @@ void TestJSConsole::insertDifferentAndClose()
     QVERIFY(console->theListOfItems->isEnabled() && !console->theListOfEvents->isEnabled());
     QCOMPARE(texts(console->theListOfEvents).size(), 6);
     // The image dialog, taken over by the source window, is no longer the console's.
-    Openers::open({"frmImage", {{"compOrEdit", "edit"}}, {}}, {});
+    Openers::open({"frmImage", {{"compOrEdit", "edit"}}, {}}, {}, nullptr);
 
     QVERIFY(click(console->theListOfItems, "Hyperlink"));
     QCOMPARE(texts(console->theListOfEvents).size(), 9);

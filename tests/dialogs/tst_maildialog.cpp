@@ -106,7 +106,8 @@ void TestMailDialog::fromTheComposersHyperlinkDialog()
         ComposerPage::showAt("<html><body><p id=\"p\">one two</p></body></html>", 4);
     QVERIFY(composer);
     Quorl()->show();  // even with the source window showing, the link goes where it began
-    Openers::open({"hyperlinks", {{"compOrEdit", "comp"}, {"txtTextToDisp", "Mail"}}, {}}, {});
+    Openers::open({"hyperlinks", {{"compOrEdit", "comp"}, {"txtTextToDisp", "Mail"}}, {}}, {},
+                  nullptr);
     auto *link = qobject_cast<HyperlinkDialog *>(WindowDirectory::loaded("hyperlinks"));
     link->txtScreentip->setText("Tip");
     link->btnMail->click();
@@ -127,7 +128,7 @@ void TestMailDialog::fromTheComposersHyperlinkDialog()
 void TestMailDialog::sourceCommandTakesTheOpenDialogBack()
 {
     QVERIFY(ComposerPage::showAt("<html><body><p id=\"p\">one</p></body></html>", 2));
-    Openers::open({"hyperlinks", {{"compOrEdit", "comp"}}, {}}, {});
+    Openers::open({"hyperlinks", {{"compOrEdit", "comp"}}, {}}, {}, nullptr);
     qobject_cast<HyperlinkDialog *>(WindowDirectory::loaded("hyperlinks"))->btnMail->click();
     // Left open, the dialog is then asked for by the source window's command.
     SourceWindow *quorl = Quorl();

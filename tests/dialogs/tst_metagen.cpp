@@ -218,7 +218,7 @@ void TestMetaGen::intoTheComposer()
 
     // The composer's command hands over "comp"; the page is edited while the
     // dialog is open.
-    Openers::open({"MetaGen", {{"compOrEdit", "comp"}}, {}}, QString());
+    Openers::open({"MetaGen", {{"compOrEdit", "comp"}}, {}}, QString(), nullptr);
     auto *dialog = qobject_cast<MetaGenDialog *>(WindowDirectory::loaded("MetaGen"));
     QVERIFY(dialog);
     QVERIFY(editParagraph(page));

@@ -180,7 +180,7 @@ void TestTemplates::managerListsAndPreviews()
     const QDir dir(Templates::folder());
     QVERIFY(TestFiles::write(dir.filePath("TEMPShout.HTML"), "<p>upper case name</p>"));
     QVERIFY(TestFiles::write(dir.filePath("Temp.html"), "<p>short name</p>"));
-    QVERIFY(Templates::ShowTemplateManager());
+    QVERIFY(Templates::ShowTemplateManager(nullptr));
     auto *manager = WindowDirectory::touch<TemplateManager>("templates");
     QVERIFY(manager->isVisible());
     QVERIFY(manager->PrevTemplate->BrowseMode());
@@ -214,7 +214,7 @@ void TestTemplates::openTemplateMakesUntitled()
     SourceWindow *q = Quorl();
     q->DocumentPath = "/home/me/page.html";
     q->star = "*";
-    QVERIFY(Templates::ShowTemplateManager());
+    QVERIFY(Templates::ShowTemplateManager(nullptr));
     auto *manager = WindowDirectory::touch<TemplateManager>("templates");
     manager->listTemplates->setCurrentRow(0);  // Blue
 
@@ -243,7 +243,7 @@ void TestTemplates::openTemplateMakesUntitled()
 void TestTemplates::okWithNothingChosenOpensNothing()
 {
     showComposer("<p>my own page</p>");
-    QVERIFY(Templates::ShowTemplateManager());
+    QVERIFY(Templates::ShowTemplateManager(nullptr));
     auto *manager = WindowDirectory::touch<TemplateManager>("templates");
     // The list with the focus has its first row current, but not chosen.
     manager->activateWindow();

@@ -29,7 +29,27 @@ QStringList describe(QMenu *menu, const QString &indent)
     return out;
 }
 
+void collect(QMenu *menu, QList<QAction *> &out)
+{
+    const auto actions = menu->actions();
+    for (QAction *a : actions) {
+        if (a->menu())
+            collect(a->menu(), out);
+        else if (!a->isSeparator())
+            out << a;
+    }
+}
+
 } // namespace
+
+QList<QAction *> menuCommands(QMainWindow *window)
+{
+    QList<QAction *> out;
+    const auto tops = window->menuBar()->actions();
+    for (QAction *top : tops)
+        collect(top->menu(), out);
+    return out;
+}
 
 QStringList menuTree(QMainWindow *window)
 {

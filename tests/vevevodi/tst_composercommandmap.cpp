@@ -54,7 +54,6 @@ void TestComposerCommandMap::init()
     calls.clear();
     ComposerCommandMap::Editing editing;
     editing.execOwn = [this](int id) { calls << QString("own %1").arg(id); };
-    editing.execDefault = [this](int id) { calls << QString("default %1").arg(id); };
     editing.showDetails = [this](bool on) { calls << QString("details %1").arg(on); };
     editing.snapToGrid = [this](bool on) { calls << QString("snap %1").arg(on); };
     editing.setHint = [this](const QString &hint) { calls << "hint " + hint; };
@@ -273,9 +272,9 @@ void TestComposerCommandMap::editingCommands_data()
     QTest::addColumn<QString>("call");
     QTest::newRow("find") << "mnuFind" << "own 5008";
     QTest::newRow("undo") << "mnuUndo" << "own 5049";
-    QTest::newRow("bring front") << "mnuBringFront" << "default 5041";
-    QTest::newRow("below text") << "mnuBelowtext" << "default 5038";
-    QTest::newRow("remove formatting") << "mnuRemFormat" << "default 5034";
+    QTest::newRow("bring front") << "mnuBringFront" << "own 5041";
+    QTest::newRow("below text") << "mnuBelowtext" << "own 5038";
+    QTest::newRow("remove formatting") << "mnuRemFormat" << "own 5034";
     QTest::newRow("image") << "mnuImage" << "own 5017";
     QTest::newRow("centre") << "mnuAlignCentre" << "own 5024";
     QTest::newRow("merge") << "mnuMerge" << "own 5029";
@@ -316,7 +315,7 @@ void TestComposerCommandMap::formatBarHints_data()
     QTest::newRow("font") << "btnFont" << "Change Font Properties" << "own 5009";
     QTest::newRow("remove formatting") << "remFormatting"
                                        << "Remove formatting (such as bold, etc.) of selected text"
-                                       << "default 5034";
+                                       << "own 5034";
     QTest::newRow("tools writes no hint") << "btnTools" << "" << "";
     QTest::newRow("spell writes no hint") << "btnSpell" << "" << "";
 }

@@ -62,7 +62,7 @@ private Q_SLOTS:
     void undoAfterATableEdit();
     void wholeDocumentEditIsOneUndoStep_data();
     void wholeDocumentEditIsOneUndoStep();
-    void ownAndDefaultControls();
+    void controlsAreTheWindowsOwn();
     void menuKeysWhileThePageHasTheFocus();
     void undoKeyActsInTurnWithTheTyping();
     void screenshotInDetailMode();
@@ -253,7 +253,7 @@ void TestComposerEditing::wholeDocumentEditIsOneUndoStep()
     }
     if (command == "dialog") {
         // A stand-in for a dialog's pure edit, written back by the dialogs' route.
-        QVERIFY(WholeDocument::apply(true, {}, [](const QString &text) {
+        QVERIFY(WholeDocument::apply(Composr(), {}, [](const QString &text) {
             EditedText edited(text, 0);
             edited.insert(edited.find(QLatin1String("</head>")), "<meta name=\"made\">");
             return edited.result();
@@ -285,17 +285,17 @@ void TestComposerEditing::wholeDocumentEditIsOneUndoStep()
     QCOMPARE(typedText(), QString("hello"));
 }
 
-void TestComposerEditing::ownAndDefaultControls()
+void TestComposerEditing::controlsAreTheWindowsOwn()
 {
     showPage("<p>main</p>");
     // A second composer window, as the file viewer opens them.
     ComposerWindow second;
     QVERIFY(!second.isMainComposer());
     QVERIFY(!c->txtComp->SnapToGrid());
-    Menus::find(&second, "mnuSnap")->trigger();          // default: the main window's
-    QVERIFY(c->txtComp->SnapToGrid());
-    QVERIFY(!second.txtComp->SnapToGrid());
-    Menus::find(&second, "mnuShowDetails")->trigger();   // own
+    Menus::find(&second, "mnuSnap")->trigger();
+    QVERIFY(second.txtComp->SnapToGrid());
+    QVERIFY(!c->txtComp->SnapToGrid());
+    Menus::find(&second, "mnuShowDetails")->trigger();
     QVERIFY(second.txtComp->ShowDetails());
     QVERIFY(!c->txtComp->ShowDetails());
 }

@@ -177,7 +177,7 @@ void TestPageEncodings::wholeDocumentEditKeepsTheDeclaration()
     // Undo puts the nodes before it back: the declaration lives through both.
     const QString path = scratchCopy("xml-declaration.html");
     openInComposer(path);
-    QVERIFY(WholeDocument::apply(true, {}, [](const QString &text) {
+    QVERIFY(WholeDocument::apply(Composr(), {}, [](const QString &text) {
         EditedText edited(text, 0);
         edited.insert(edited.find(QLatin1String("</head>")), "<meta name=\"made\">");
         return edited.result();
@@ -264,7 +264,7 @@ void TestPageEncodings::importedTemplateKeepsItsFormat()
     p.expect(ScriptedPrompter::Input{"Enter the name of the template", "Import Template",
                                      "Kept"});
     p.expect(Msg{"Template Imported!", "Template Manager", Prompter::Icon::Information});
-    Templates::ImportTemplate(Quorl()->comdlg);
+    Templates::ImportTemplate(Quorl()->comdlg, Composr());
     QV_VERIFY_PROMPTS(p);
     // The template is the page as the composer writes it, without a final line break.
     QByteArray expected = fixtureBytes(fixture);

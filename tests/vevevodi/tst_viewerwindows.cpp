@@ -3,16 +3,21 @@
 // asking first: on the real engine, with real files.
 
 #include "app/windowregistry.h"
+#include "dialogs/insertroute.h"
+#include "dialogs/visualtabledialog.h"
 #include "editor/menubuilder.h"
 #include "editor/restorewindow.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
 #include "platform/programexit.h"
+#include "platform/programfolder.h"
 #include "platform/sourcearea.h"
 #include "platform/spellchecker.h"
 #include "platform/spelldialog.h"
+#include "formdesigner/designerwindow.h"
 #include "support/files.h"
+#include "support/menutree.h"
 #include "support/pdftext.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -20,13 +25,22 @@
 #include "vevevodi/fileviewer.h"
 #include "vevevodi/previewwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <functional>
 
 using Msg = ScriptedPrompter::Message;
 using Icon = Prompter::Icon;
@@ -68,6 +82,395 @@ Msg changedQuestion(const QString &path, Answer answer)
 const Msg kExitQuestion{"Are you sure you want to exit?", "Confirm Exit: Quorl Vevevodi",
                         Icon::Question, Buttons::YesNo, Answer::Yes};
 
+// ---- every command of a viewer window -------------------------------------------
+
+const QByteArray kViewerPage =
+    "<html><head><title>A</title></head><body><p id=\"p\">one <b>viewer</b> page</p>"
+    "<table border=\"1\"><tbody><tr><td id=\"cell\">cell</td><td>two</td></tr></tbody>"
+    "</table></body></html>\r\n";
+
+// What a command's steps get: the prompter to script, the viewer window, the
+// way the command is given (its menu item or a tool bar button), and the folder.
+struct Step {
+    ScriptedPrompter &p;
+    ComposerWindow *w;
+    std::function<void()> give;
+    QString folder;
+};
+using Run = std::function<void(Step &)>;
+
+// A command's row: what holds on the viewer's page after it ("changed": the
+// page is no longer what it was; empty: it need not change; "greyed": the
+// item cannot be used there), what to select first, and how it is given and
+// confirmed.
+struct ViewerCommand {
+    const char *item;
+    QString check;
+    Run run;
+    bool inCell = false;  // the caret in a table cell instead of "viewer" selected
+};
+
+QWidget *loaded(const char *window)
+{
+    return WindowDirectory::loaded(QLatin1String(window));
+}
+
+// Clicks a button of a loaded window; false when there is none.
+bool click(const char *window, const char *button)
+{
+    QWidget *w = loaded(window);
+    auto *b = w ? w->findChild<QAbstractButton *>(QLatin1String(button)) : nullptr;
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+// Writes a text field of a loaded window; false when there is none.
+bool fill(const char *window, const char *field, const QString &text)
+{
+    QWidget *w = loaded(window);
+    if (auto *line = w ? w->findChild<QLineEdit *>(QLatin1String(field)) : nullptr)
+        line->setText(text);
+    else if (auto *plain = w ? w->findChild<QPlainTextEdit *>(QLatin1String(field)) : nullptr)
+        plain->setPlainText(text);
+    else
+        return false;
+    return true;
+}
+
+// The command given, then its dialog confirmed with its defaults.
+Run confirmed(const char *window, const char *button = "OKButton")
+{
+    return [window, button](Step &s) {
+        s.give();
+        QVERIFY2(click(window, button), window);
+    };
+}
+
+// The same, after the fields its defaults leave empty and it needs are filled.
+Run filled(const char *window, const char *button, QList<std::pair<const char *, QString>> fields)
+{
+    return [window, button, fields](Step &s) {
+        s.give();
+        for (const auto &[field, text] : fields)
+            QVERIFY2(fill(window, field, text), field);
+        QVERIFY2(click(window, button), window);
+    };
+}
+
+Run given()
+{
+    return [](Step &s) { s.give(); };
+}
+
+// The command given after the prompts it brings are scripted.
+Run asking(QList<ScriptedPrompter::Step> steps)
+{
+    return [steps](Step &s) {
+        for (const auto &step : steps)
+            s.p.expect(step);
+        s.give();
+    };
+}
+
+Run thenClosing(const char *window)
+{
+    return [window](Step &s) {
+        s.give();
+        if (QWidget *w = loaded(window))
+            w->hide();
+    };
+}
+
+const Msg kCloseQuestion{"Are you sure you want to close existing document?",
+                         "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes};
+
+Run preview()
+{
+    return [](Step &s) {
+        s.give();
+        PreviewWindow *preview = TheBrowser();
+        QTRY_VERIFY(preview->isVisible());
+        QVERIFY(!s.w->isVisible());
+        preview->close();
+        // Back to the window it was opened from.
+        QVERIFY(s.w->isVisible());
+    };
+}
+
+const QList<ViewerCommand> &viewerCommands()
+{
+    const auto formField = [](const char *window, const char *button) {
+        return filled(window, button, {{"txtName", "f1"}});
+    };
+    static const QList<ViewerCommand> table = {
+        // File
+        {"mnuNew", "!document.body.textContent.includes('viewer')", asking({kCloseQuestion})},
+        {"mnuOpen", "document.body.textContent.includes('other page')", [](Step &s) {
+             s.p.expect(ScriptedPrompter::OpenFile{"", s.folder + "/other.html"});
+             s.give();
+         }},
+        {"mnuSave", "", given()},
+        {"mnuSaveAs", "", [](Step &s) {
+             s.p.expect(ScriptedPrompter::SaveFile{"", s.folder + "/saved.html"});
+             s.give();
+             QVERIFY(TestFiles::bytes(s.folder + "/saved.html").contains("viewer"));
+         }},
+        {"recent_0", "document.body.textContent.includes('main page')", given()},
+        {"mnuViewEditor", "greyed", {}},
+        {"mnuPrev", "", preview()},
+        {"mnuPrevIE", "", given()},
+        {"mnuPageSetup", "", asking({ScriptedPrompter::Printer{false}})},
+        {"mnuPrint", "", asking({ScriptedPrompter::Printer{false}})},
+        // What Exit asks about the main window's work is exitAsksForEveryWindow's
+        // matter; here the program stays, and the main document with it.
+        {"mnuExit", "", [](Step &s) {
+             SourceWindow *main = Quorl();
+             const QString star = std::exchange(main->star, QString());
+             s.p.expect(Msg{kExitQuestion.text, kExitQuestion.title, Icon::Question,
+                            Buttons::YesNo, Answer::No});
+             s.give();
+             main->star = star;
+         }},
+        // Edit
+        {"mnuFind", "", [](Step &s) {
+             s.give();
+             auto *find = s.w->txtComp->findChild<QWidget *>("HtmlFindDialog");
+             QVERIFY(find && find->isVisible());
+             find->close();
+         }},
+        {"mnuCopy", "", given()},
+        {"mnuCut", "!document.body.textContent.includes('viewer')", given()},
+        {"mnuPaste", "", given()},
+        {"mnuDelete", "!document.body.textContent.includes('viewer')", given()},
+        {"mnuUndo", "", given()},
+        {"mnuRedo", "", given()},
+        {"mnuBringFront", "", given()},
+        {"mnuBringForward", "", given()},
+        {"mnuBringAbovetext", "", given()},
+        {"mnuSendBack", "", given()},
+        {"mnuSendBackward", "", given()},
+        {"mnuBelowtext", "", given()},
+        {"mnuSelectAll", "", given()},
+        // View
+        {"mnuVevevodi", "", given()},
+        {"mnuEditor", "greyed", {}},
+        {"mnuPreview", "", preview()},
+        {"mnuTintor", "", asking({Msg{{}, {}, Icon::Critical}})},
+        {"mnuMetaGen", "document.head.innerHTML.includes('<meta')", confirmed("MetaGen")},
+        // Insert
+        {"mnuLink", "!!document.querySelector('a[href]')", [](Step &s) {
+             s.give();
+             QVERIFY(fill("hyperlinks", "txtLink", "http://example.com/"));
+             QVERIFY(click("hyperlinks", "btnInsert"));
+         }},
+        {"mnuRemLink", "", given()},
+        {"mnuHTML", "!!document.querySelector('i')", [](Step &s) {
+             s.give();
+             QVERIFY(fill("insHTML", "theTags", "<i>ins</i>"));
+             QVERIFY(click("insHTML", "OKButton"));
+         }},
+        {"mnuInsRectBox", "changed", confirmed("BMBoxProps", "btnGenHTML")},
+        {"mnuPageTitle", "document.title == 'Own title'",
+         asking({ScriptedPrompter::Input{"Enter the page title", "Quorl Vevevodi",
+                                         QString("Own title")}})},
+        {"mnuRule", "!!document.querySelector('hr')", confirmed("rule")},
+        {"mnuImage", "", asking({ScriptedPrompter::Dialog{"HtmlImageDialog", {}, false}})},
+        {"mnuHeading", "!!document.querySelector('h1, h2, h3, h4, h5, h6')",
+         confirmed("heading")},
+        {"mnuBullets", "!!document.querySelector('ul')", given()},
+        {"mnuNumbering", "!!document.querySelector('ol')", given()},
+        {"mnuOmbrel", "!!document.querySelector('form')", [](Step &s) {
+             s.give();
+             auto *designer = qobject_cast<DesignerWindow *>(loaded("ombrel"));
+             QVERIFY(designer);
+             designer->GenerateHTMLCode();
+             QVERIFY(fill("prewizard", "txtFormName", "f"));
+             QVERIFY(fill("prewizard", "txtFormAction", "go.php"));
+             QVERIFY(click("prewizard", "OKButton"));
+             designer->hide();
+         }},
+        {"mnuInsForm", "!!document.querySelector('form')", formField("formForm", "OKButton")},
+        {"mnuTextBox", "!!document.querySelector('input')", formField("formTextbox", "btnInsert")},
+        {"mnuPassword", "!!document.querySelector('input')",
+         formField("formTextbox", "btnInsert")},
+        {"mnuTextArea", "!!document.querySelector('textarea')",
+         formField("formTextArea", "btnInsert")},
+        {"mnuRadio", "!!document.querySelector('input')", formField("formRadChk", "btnInsert")},
+        {"mnuCheckBox", "!!document.querySelector('input')",
+         formField("formRadChk", "btnInsert")},
+        {"mnuButton", "!!document.querySelector('input')", formField("formButton", "btnInsert")},
+        {"mnuSubmit", "!!document.querySelector('input')", formField("formButton", "btnInsert")},
+        {"mnuReset", "!!document.querySelector('input')", formField("formButton", "btnInsert")},
+        {"mnuList", "!!document.querySelector('select')", formField("formList", "btnInsert")},
+        {"mnuInsFile", "!!document.querySelector('input')", formField("formFile", "btnInsert")},
+        {"mnuFieldSet", "!!document.querySelector('fieldset')",
+         confirmed("formFieldset")},
+        {"mnuHidden", "!!document.querySelector('input')", formField("formHidden", "OKButton")},
+        // Format
+        {"mnuBold", "changed", given()},
+        {"mnuItalics", "changed", given()},
+        {"mnuUnderline", "changed", given()},
+        {"mnuFont", "", asking({ScriptedPrompter::Dialog{"HtmlFontDialog", {}, false}})},
+        {"mnuIndent", "changed", given()},
+        {"mnuOutdent", "", given()},
+        {"mnuAlignLeft", "", given()},
+        {"mnuAlignCentre", "changed", given()},
+        {"mnuAlignRight", "changed", given()},
+        {"mnuHighlight", "document.body.innerHTML.includes('background-color')",
+         asking({ScriptedPrompter::Color{QColor(Qt::red)}})},
+        {"mnuPageProps", "document.body.getAttribute('bgcolor') == 'red'",
+         filled("pageProps", "OKButton", {{"txtBGColour", "red"}})},
+        {"mnuRemFormat", "!document.querySelector('#p b')", given()},
+        // Table
+        {"mnuVisTbl", "document.querySelectorAll('table').length == 2", [](Step &s) {
+             s.give();
+             auto *d = qobject_cast<VisualTableDialog *>(loaded("visTbl"));
+             QVERIFY(d);
+             Q_EMIT d->num11->cellClicked(0);
+         }},
+        {"mnuInsTable", "document.querySelectorAll('table').length == 2", confirmed("table")},
+        {"mnuInsRow", "document.querySelectorAll('tr').length == 2", given(), true},
+        {"mnuInsCol", "document.querySelectorAll('td').length == 3", given(), true},
+        {"mnuInsCell", "document.querySelectorAll('td').length == 3", given(), true},
+        {"mnuDelRow", "!document.getElementById('cell')", given(), true},
+        {"mnuDelCol", "!document.getElementById('cell')", given(), true},
+        {"mnuDelCel", "!document.getElementById('cell')", given(), true},
+        {"mnuMerge", "", given(), true},
+        {"mnuSplit", "", given(), true},
+        // Options
+        {"mnuSnap", "", given()},
+        {"mnuRestore", "", thenClosing("restore")},
+        {"mnuSpellCheck", "", asking({ScriptedPrompter::Dialog{"SpellDialog", {}, false},
+                                      Msg{"Spell Checking Complete !", "Assistant: Quorl",
+                                          Icon::Information}})},
+        {"mnuShowDetails", "", given()},
+        {"mnuRightClick", "document.head.innerHTML.includes('<script')",
+         asking({Msg{{}, "Quorl"}})},
+        {"mnuDisableIEToolbar", "!!document.head.querySelector('meta')",
+         asking({Msg{{}, "Quorl"}})},
+        {"mnuPrevTextSel", "document.head.innerHTML.includes('<script')",
+         asking({Msg{{}, "Quorl"}})},
+        {"mnuEnableStartUp", "", given()},
+        {"mnuShowStartUp", "greyed", {}},
+        {"mnuCrashRecover", "", thenClosing("crashRecover")},
+        // Style
+        {"mnuText", "changed", confirmed("styleText")},
+        {"mnuMarquee", "!!document.querySelector('marquee')",
+         filled("marquee", "OKButton", {{"txtMarquee", "moving"}})},
+        {"mnuListLinks", "changed", filled("ListURLs", "btnInsert", {{"txtName", "links"}})},
+        {"mnuInsLayer", "", thenClosing("loading")},
+        {"mnuFlash", "", asking({ScriptedPrompter::OpenFile{"", std::nullopt}})},
+        {"mnuStripHTML", "", thenClosing("frmHelp")},
+        // Tools
+        {"mnuTemplates", "!document.body.textContent.includes('viewer')", [](Step &s) {
+             s.give();
+             auto *manager = loaded("templates");
+             QVERIFY(manager && manager->isVisible());
+             auto *list = manager->findChild<QListWidget *>("listTemplates");
+             QVERIFY(list && list->count() > 0);
+             list->setCurrentRow(0);
+             s.p.expect(kCloseQuestion);
+             QVERIFY(click("templates", "OKButton"));
+             QCOMPARE(s.w->document().path, QString());
+         }},
+        {"mnuConvTemplate", "", [](Step &s) {
+             s.p.expect(ScriptedPrompter::Input{"Enter the name of the template",
+                                                "Create Template", QString("ViewerMade")});
+             s.p.expect(Msg{"Template Created!", "Template Manager", Icon::Information});
+             s.give();
+             const QByteArray made = TestFiles::bytes(
+                 ProgramFolder::resolve("templates/TempViewerMade.html"));
+             QVERIFY2(made.contains("viewer") && !made.contains("main page"), made);
+         }},
+        {"mnuImportTemplate", "document.body.textContent.includes('other page')",
+         [](Step &s) {
+             s.p.expect(kCloseQuestion);
+             s.p.expect(ScriptedPrompter::OpenFile{"", s.folder + "/other.html"});
+             s.p.expect(ScriptedPrompter::Input{"Enter the name of the template",
+                                                "Import Template", QString("Imported")});
+             s.p.expect(Msg{"Template Imported!", "Template Manager", Icon::Information});
+             s.give();
+         }},
+        {"mnuMoreTemplates", "", thenClosing("frmMoreTemp")},
+        {"mnuLayoutManager", "changed", [](Step &s) {
+             s.give();
+             s.p.expect(Msg{{}, {}, Icon::Question, Buttons::YesNoCancel, Answer::Yes});
+             QVERIFY(click("LManager", "btnUseLayout"));
+         }},
+        {"mnuStyleSheet", "document.head.innerHTML.includes('<style')", [](Step &s) {
+             s.give();
+             QVERIFY(click("styleSheet", "btnNext"));
+             QWidget *wizard = loaded("styleSheetWiz");
+             QVERIFY(wizard && fill("styleSheetWiz", "txtCode", "p { color: red }"));
+             wizard->findChild<QRadioButton *>("radInt")->setChecked(true);
+             s.p.expect(Msg{"Paste code in current document?", {}, Icon::Question,
+                            Buttons::YesNo, Answer::Yes});
+             QVERIFY(click("styleSheetWiz", "OKButton"));
+         }},
+        {"mnuNavigator", "changed", [](Step &s) {
+             s.give();
+             QVERIFY(click("NavMaker", "btnProceed"));
+             QVERIFY(click("NavListURLs", "btnInsert"));
+         }},
+        {"mnuFTPClient", "", asking({Msg{{}, {}, Icon::Critical}})},
+        {"mnuFileViewer", "", given()},
+        {"mnuJavaScriptCons", "!!document.querySelector('u')", [](Step &s) {
+             s.give();
+             ConsoleCode *console = ConsoleCode::loaded();
+             QVERIFY(console);
+             console->setCode("<u>js</u>");
+             QVERIFY(click("JSConsole", "btnok"));
+         }},
+        {"mnuPlugIn", "", thenClosing("toolplugin")},
+        // Help
+        {"mnuHTMLtutor", "", given()},
+        {"mnuTips", "", given()},
+        {"mnuVisitAuthor", "", given()},
+        {"mnuAbout", "", given()},
+    };
+    return table;
+}
+
+// The tool bar buttons and the menu item each gives.
+const QList<std::pair<const char *, const char *>> kToolbarButtons = {
+    {"New", "mnuNew"}, {"Open", "mnuOpen"}, {"Save", "mnuSave"}, {"Forward", "mnuPrev"},
+    {"Print", "mnuPrint"}, {"Copy", "mnuCopy"}, {"Cut", "mnuCut"}, {"Paste", "mnuPaste"},
+    {"Delete", "mnuDelete"}, {"Undo", "mnuUndo"}, {"Redo", "mnuRedo"}, {"Bold", "mnuBold"},
+    {"Italic", "mnuItalics"}, {"Underline", "mnuUnderline"}, {"Align Left", "mnuAlignLeft"},
+    {"Center", "mnuAlignCentre"}, {"Align Right", "mnuAlignRight"}, {"Find", "mnuFind"},
+    {"Properties", "mnuPageProps"}, {"showCode", "mnuEditor"},
+    {"btnTintor", "mnuTintor"}, {"btnSpell", "mnuSpellCheck"},
+    {"remFormatting", "mnuRemFormat"}, {"btnHighlight", "mnuHighlight"},
+    {"btnBullets", "mnuBullets"}, {"btnNumbering", "mnuNumbering"},
+    {"btnOutdent", "mnuIndent"}, {"btnIndent", "mnuOutdent"}, {"btnRule", "mnuRule"},
+    {"btnImage", "mnuImage"}, {"btnFont", "mnuFont"}, {"btnLinks", "mnuLink"},
+    // These pop their menu up; dismissed, they give nothing.
+    {"btnTools", ""}, {"btnForm", ""}, {"btnTable", ""},
+};
+
+const ViewerCommand *commandFor(const QString &item)
+{
+    for (const ViewerCommand &command : viewerCommands()) {
+        if (item == QLatin1String(command.item))
+            return &command;
+    }
+    return nullptr;
+}
+
+QAction *toolbarButton(ComposerWindow *w, const QString &name)
+{
+    for (const char *bar : {"Toolbar1", "frmformatbar"}) {
+        const auto actions = w->findChild<QToolBar *>(bar)->actions();
+        for (QAction *a : actions) {
+            if (a->objectName() == name)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestViewerWindows : public QObject
@@ -87,6 +490,12 @@ private Q_SLOTS:
     void exitAsksForEveryWindow();
     void composerSaveChecksTheFile_data();
     void composerSaveChecksTheFile();
+    void dialogDeliversWhereItWasOpenedLast_data();
+    void dialogDeliversWhereItWasOpenedLast();
+    void dialogOfAGoneWindowChangesNothing();
+    void tableHoldsEveryCommand();
+    void everyCommandKeepsToItsWindow_data();
+    void everyCommandKeepsToItsWindow();
 
 private:
     ComposerWindow *openViewer(const QString &name, const QByteArray &content);
@@ -100,6 +509,7 @@ private:
     QString m_mainPath;
     QString m_mainText;
     QString m_mainCaption;
+    QString m_mainStar;
     int m_exits = 0;
 };
 
@@ -107,6 +517,7 @@ void TestViewerWindows::initTestCase()
 {
     registerWindows();
     ProgramExit::setHandlerForTests([this] { ++m_exits; });
+    ComposerWindow::browserLauncher() = [](const QUrl &) { return true; };
     SpellChecker::setDictionaryForTests(TestEnv::fixture("spell/small"));
 }
 
@@ -137,6 +548,7 @@ void TestViewerWindows::init()
     c->titleupdate();
     m_mainText = q->area->text();
     m_mainCaption = c->windowTitle();
+    m_mainStar.clear();
     QCOMPARE(m_mainCaption, SourceWindow::captionPrefix + "() " + m_mainPath);
 }
 
@@ -168,7 +580,7 @@ void TestViewerWindows::verifyMainUntouched()
 {
     QCOMPARE(q->area->text(), m_mainText);
     QCOMPARE(q->DocumentPath, m_mainPath);
-    QCOMPARE(q->star, QString());
+    QCOMPARE(q->star, m_mainStar);
     QCOMPARE(c->windowTitle(), m_mainCaption);
     QCOMPARE(bodyOf(c), QString("<p>main page</p>"));
 }
@@ -402,6 +814,184 @@ void TestViewerWindows::composerSaveChecksTheFile()
     Menus::find(w, "mnuSave")->trigger();
     QV_VERIFY_PROMPTS(p);
     QCOMPARE(TestFiles::bytes(m_mainPath).contains("again viewer"), !yes);
+}
+
+void TestViewerWindows::dialogDeliversWhereItWasOpenedLast_data()
+{
+    // The dialog, its items in the viewer window and in the source window,
+    // its confirming button, and what the source text holds after it.
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("viewerItem");
+    QTest::addColumn<QString>("sourceItem");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("hyperlink") << "hyperlinks" << "mnuLink" << "mnuHyperlink" << "btnInsert"
+                               << "http://example.com/";
+    QTest::newRow("rule") << "rule" << "mnuRule" << "mnuHR" << "OKButton" << "<hr";
+}
+
+void TestViewerWindows::dialogDeliversWhereItWasOpenedLast()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, viewerItem);
+    QFETCH(QString, sourceItem);
+    QFETCH(QString, button);
+    QFETCH(QString, inserted);
+    ComposerWindow *w = openViewer("A.html", kViewerPage);
+    QVERIFY(w);
+    QVERIFY(js(w->txtComp, "(getSelection().selectAllChildren(document.querySelector('#p b')),"
+                           " true)") == "true");
+    const QString before = bodyOf(w);
+    Menus::find(w, viewerItem)->trigger();
+    QWidget *opened = WindowDirectory::loaded(dialog);
+    QVERIFY(opened && opened->isVisible());
+
+    // Opened again from the source window, the same dialog delivers there.
+    c->showSourceView();
+    q->area->setSelStart(q->area->text().indexOf("main page"));
+    Menus::find(q, sourceItem)->trigger();
+    QCOMPARE(WindowDirectory::loaded(dialog), opened);
+    if (auto *link = opened->findChild<QLineEdit *>("txtLink"))
+        link->setText("http://example.com/");
+    opened->findChild<QAbstractButton *>(button)->click();
+    QVERIFY2(q->area->text().contains(inserted, Qt::CaseInsensitive),
+             qPrintable(q->area->text()));
+    QVERIFY(settle(w->txtComp));
+    QCOMPARE(bodyOf(w), before);
+    QVERIFY(w->stagedInsertions().isEmpty() && c->stagedInsertions().isEmpty());
+}
+
+void TestViewerWindows::dialogOfAGoneWindowChangesNothing()
+{
+    ComposerWindow *w = openViewer("A.html", kViewerPage);
+    QVERIFY(w);
+    Menus::find(w, "mnuRule")->trigger();
+    QWidget *rule = WindowDirectory::loaded("rule");
+    QVERIFY(rule);
+    delete w;
+    ScriptedPrompter p;
+    p.expect(Msg{"The window this was opened for is closed, so nothing was changed.",
+                 "Assistant: Quorl", Icon::Exclamation});
+    rule->findChild<QAbstractButton *>("OKButton")->click();
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(c->stagedInsertions().isEmpty());
+    verifyMainUntouched();
+}
+
+void TestViewerWindows::tableHoldsEveryCommand()
+{
+    // The table names every command of a viewer window's menus and tool bars,
+    // as usable or greyed.
+    ComposerWindow *w = openViewer("A.html", kViewerPage);
+    QVERIFY(w);
+    QStringList missing;
+    for (QAction *item : menuCommands(w)) {
+        if (!item->isVisible())
+            continue;
+        const ViewerCommand *command = commandFor(item->objectName());
+        if (!command)
+            missing << item->objectName();
+        else
+            QVERIFY2((command->check == "greyed") != item->isEnabled(),
+                     qPrintable(item->objectName()));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+    for (const char *bar : {"Toolbar1", "frmformatbar"}) {
+        const auto buttons = w->findChild<QToolBar *>(bar)->actions();
+        for (QAction *button : buttons) {
+            const auto known = std::find_if(kToolbarButtons.cbegin(), kToolbarButtons.cend(),
+                                            [button](const auto &b) {
+                                                return button->objectName() == b.first;
+                                            });
+            QVERIFY2(known != kToolbarButtons.cend(), qPrintable(button->objectName()));
+        }
+    }
+}
+
+void TestViewerWindows::everyCommandKeepsToItsWindow_data()
+{
+    // The command's menu item, or "bar:" and its tool bar button; the view
+    // the main window shows meanwhile. A button gives its item, so it is
+    // given once.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("sourceView");
+    for (const bool sourceView : {false, true}) {
+        const char *view = sourceView ? "source" : "composer";
+        for (const ViewerCommand &command : viewerCommands())
+            QTest::addRow("%s, %s", command.item, view) << QString(command.item) << sourceView;
+    }
+    for (const auto &[button, item] : kToolbarButtons)
+        QTest::addRow("bar %s, source", button) << QString("bar:") + button << true;
+}
+
+void TestViewerWindows::everyCommandKeepsToItsWindow()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, sourceView);
+    ComposerWindow *w = openViewer("A.html", kViewerPage);
+    QVERIFY(w);
+    QVERIFY(TestFiles::write(m_folder + "/other.html",
+                             "<html><head></head><body><p>other page</p></body></html>"));
+    if (sourceView) {
+        c->showSourceView();
+        QVERIFY(q->isVisible() && !c->isVisible());
+        m_mainText = q->area->text();
+    }
+    // The main document holds unsaved work, which no command may end or forget.
+    q->star = m_mainStar = "*";
+    c->titleupdate();
+    m_mainCaption = c->windowTitle();
+    const bool bar = command.startsWith("bar:");
+    QAction *action = bar ? toolbarButton(w, command.mid(4)) : Menus::find(w, command);
+    QVERIFY(action);
+    QString item = command;
+    if (bar) {
+        const auto known = std::find_if(kToolbarButtons.cbegin(), kToolbarButtons.cend(),
+                                        [&](const auto &b) { return command.mid(4) == b.first; });
+        item = QString::fromLatin1(known->second);
+    }
+    const ViewerCommand *row = item.isEmpty() ? nullptr : commandFor(item);
+    if (!action->isVisible())
+        QSKIP("the item is not shown now");
+
+    // "viewer" selected, or the caret in the first cell.
+    QVERIFY(js(w->txtComp, row && row->inCell
+                               ? "(getSelection().collapse(document.getElementById('cell')"
+                                 ".firstChild, 2), true)"
+                               : "(getSelection().selectAllChildren(document.querySelector("
+                                 "'#p b')), true)") == "true");
+    const QString before = bodyOf(w);
+    ScriptedPrompter p;
+    Step step{p, w, [action] { action->trigger(); }, m_folder};
+    if (!row) {
+        // A tool bar button that pops its menu up: dismissed.
+        p.expect(ScriptedPrompter::Popup{});
+        step.give();
+    } else if (row->check == "greyed") {
+        QVERIFY(!action->isEnabled());
+    } else {
+        QVERIFY(action->isEnabled());
+        row->run(step);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QV_VERIFY_PROMPTS(p);
+
+    // What went into the viewer's page went in whole.
+    QTRY_VERIFY(w->stagedInsertions().isEmpty() || !w->isVisible());
+    QVERIFY(settle(w->txtComp));
+    const QString check = row ? row->check : QString();
+    if (check == "changed")
+        QVERIFY2(bodyOf(w) != before, qPrintable(bodyOf(w)));
+    else if (!check.isEmpty() && check != "greyed")
+        QVERIFY2(js(w->txtComp, check) == "true", qPrintable(bodyOf(w)));
+
+    // The main window: its page, path and marker as they were, in the view it showed.
+    QCOMPARE(q->isVisible(), sourceView);
+    QCOMPARE(c->isVisible(), !sourceView);
+    QVERIFY(c->stagedInsertions().isEmpty());
+    verifyMainUntouched();
+    QCOMPARE(m_exits, 0);
 }
 
 QTEST_MAIN(TestViewerWindows)
