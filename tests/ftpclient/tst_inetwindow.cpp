@@ -20,13 +20,16 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using Msg = ScriptedPrompter::Message;
@@ -58,6 +61,7 @@ private slots:
     void stopLeavesAnEndLine();
     void namesWithBlanksAndAccentsRoundTrip();
     void failedDownloadKeepsTheLocalFile();
+    void namesShowAsUtf8AndKeepTheirBytes();
     void refusalsShowErrorInTheLog();
     void missingSelectionMessages_data();
     void missingSelectionMessages();
@@ -411,6 +415,47 @@ void TestInetWindow::failedDownloadKeepsTheLocalFile()
     QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"precious.html"});
     QVERIFY2(listed().first().startsWith(QLatin1String("550")), qPrintable(listed().first()));
+}
+
+void TestInetWindow::namesShowAsUtf8AndKeepTheirBytes()
+{
+    const QString control = QStringLiteral("c1\u009bx.txt");
+    const QByteArray latin = "caf\xe9.txt";
+    const QByteArray root = QFile::encodeName(m_server.root()) + '/';
+    QVERIFY(FtpTestServer::writeFile(m_server.root(control), "c1 contents"));
+    // Not UTF-8: written by its bytes.
+    std::FILE *file = std::fopen((root + latin).constData(), "wb");
+    QVERIFY(file);
+    std::fputs("latin contents", file);
+    std::fclose(file);
+    signIn();
+    const QStringList shown = listed();
+    QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()),
+             (QSet<QString>{control, QStringLiteral("caf\ufffd.txt"), QString()}));
+
+    ScriptedPrompter prompter;
+    const QString folder = m_local.filePath(QStringLiteral("names"));
+    QVERIFY(QDir().mkpath(folder));
+    prompter.expect(ScriptedPrompter::SaveFile{QString(), folder + "/first.txt"});
+    CommonDialog().ShowSave();
+    select(control);
+    prompter.expect(ScriptedPrompter::SaveFile{QString(), folder + u'/' + control});
+    w->Command2->click();
+    QCOMPARE(prompter.lastFileRequest().initialPath, folder + u'/' + control);
+    QCOMPARE(FtpTestServer::readFile(folder + u'/' + control), QByteArray("c1 contents"));
+
+    select(QStringLiteral("caf\ufffd.txt"));
+    prompter.expect(ScriptedPrompter::SaveFile{QString(), folder + "/latin.txt"});
+    w->Command2->click();
+    QCOMPARE(FtpTestServer::readFile(folder + "/latin.txt"), QByteArray("latin contents"));
+
+    select(QStringLiteral("caf\ufffd.txt"));
+    prompter.expect(Msg{QStringLiteral("Are you sure you want to Delete the file caf\ufffd.txt"),
+                        title, Icon::None, Buttons::YesNo, Answer::Yes});
+    w->Command8->click();
+    QV_VERIFY_PROMPTS(prompter);
+    QVERIFY(::access((root + latin).constData(), F_OK) != 0);
+    QCOMPARE(listed(), (QStringList{control, QString()}));
 }
 
 void TestInetWindow::refusalsShowErrorInTheLog()
