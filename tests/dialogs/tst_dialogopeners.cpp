@@ -73,6 +73,8 @@ private Q_SLOTS:
     void menuItemOpensDialog();
     void helpPages_data();
     void helpPages();
+    void fieldsAreNamedByTheirOwnLabels_data();
+    void fieldsAreNamedByTheirOwnLabels();
 
 private:
     TestEnv m_env;
@@ -188,6 +190,33 @@ void TestDialogOpeners::menuItemOpensDialog()
             named.insert(key, field->objectName());
         }
     }
+}
+
+void TestDialogOpeners::fieldsAreNamedByTheirOwnLabels_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("meta title") << "MetaGen" << "txtTitle" << "** Title";
+    QTest::newRow("meta author") << "MetaGen" << "txtAuthor" << "** Author";
+    QTest::newRow("crash name") << "crashRecover" << "txtDocName"
+                                << "Please enter a name for your document";
+    QTest::newRow("crash timer") << "crashRecover" << "txtTimerValue"
+                                 << "Please set timer for Auto Save  [1 - 60]";
+    QTest::newRow("crash list") << "crashRecover" << "FileCrash" << "List of crashed documents";
+}
+
+void TestDialogOpeners::fieldsAreNamedByTheirOwnLabels()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QWidget *w = WindowDirectory::touch(window);
+    QVERIFY(w);
+    auto *named = w->findChild<QWidget *>(field);
+    QVERIFY(named);
+    QCOMPARE(fieldName(named), name);
+    WindowDirectory::unload(window);
 }
 
 void TestDialogOpeners::helpPages_data()

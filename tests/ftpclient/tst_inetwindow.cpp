@@ -14,6 +14,7 @@
 #include "support/showntext.h"
 #include "support/testenv.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -82,6 +83,8 @@ private slots:
     void leavingEndsEveryWait();
     void toolbarTips_data();
     void toolbarTips();
+    void signinFieldsAreNamed_data();
+    void signinFieldsAreNamed();
 
 private:
     void signIn();
@@ -750,6 +753,32 @@ void TestInetWindow::leavingEndsEveryWait()
     QVERIFY(!other.Inet1->StillExecuting());
     QTest::qWait(50);
     QCOMPARE(m_server.count(QStringLiteral("NLST")), 0);
+}
+
+void TestInetWindow::signinFieldsAreNamed_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("address") << "txturl" << "URL";
+    QTest::newRow("user") << "txtusername" << "Username";
+    QTest::newRow("password") << "txtpassword" << "Password";
+}
+
+void TestInetWindow::signinFieldsAreNamed()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QWidget *signin = WindowDirectory::touch(QStringLiteral("frmSignin"));
+    auto *edit = signin->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    // What a screen reader says: the field's own name, else its label's.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible);
+    const auto labels = accessible->relations(QAccessible::Label);
+    const QString said = !edit->accessibleName().isEmpty() ? edit->accessibleName()
+                         : labels.isEmpty() ? QString()
+                                            : labels.constFirst().first->text(QAccessible::Name);
+    QCOMPARE(said, name);
 }
 
 QTEST_MAIN(TestInetWindow)
