@@ -8,6 +8,7 @@
 #include "vevevodi/composerwindow.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,6 +34,9 @@ PreviewWindow::PreviewWindow()
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &PreviewWindow::reveal);
     Timer1->start();
+    // Escape closes the preview as closing its window does.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 void PreviewWindow::load()
