@@ -63,6 +63,7 @@ private slots:
     void namesWithBlanksAndAccentsRoundTrip();
     void failedDownloadKeepsTheLocalFile();
     void namesShowAsUtf8AndKeepTheirBytes();
+    void interruptedDownloadSaysWhy();
     void refusalsShowErrorInTheLog();
     void missingSelectionMessages_data();
     void missingSelectionMessages();
@@ -121,6 +122,7 @@ void TestInetWindow::init()
 {
     m_server.clearRoot();
     m_server.clearLog();
+    m_server.setScript({});
     w->Text1->clear();
     w->List1->clear();
 }
@@ -418,6 +420,26 @@ void TestInetWindow::failedDownloadKeepsTheLocalFile()
     QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"precious.html"});
     QVERIFY2(listed().first().startsWith(QLatin1String("550")), qPrintable(listed().first()));
+}
+
+void TestInetWindow::interruptedDownloadSaysWhy()
+{
+    // The server announces the size, sends a piece and then nothing.
+    QVERIFY(FtpTestServer::writeFile(m_server.root(QStringLiteral("big.bin")),
+                                     QByteArray(100000, 'b')));
+    m_server.setScript(R"({"big.bin": {"pieces": [[0, 20000], [3, 80000]]}})");
+    QTemporaryDir local;
+    const QString target = local.filePath(QStringLiteral("w7.html"));
+    QVERIFY(FtpTestServer::writeFile(target, "<p>old</p>"));
+    signIn();
+    FtpTiming::setTimeoutForTests(1);
+    w->Download(QStringLiteral("big.bin"), target);
+    FtpTiming::setTimeoutForTests(30);
+    QCOMPARE(topOfLog(), QStringLiteral("Error"));
+    QCOMPARE(listed().value(0),
+             QStringLiteral("The server sent nothing for 1 second, so the operation was given up."));
+    QCOMPARE(listed().value(1), "\"" + target + "\" was left as it was.");
+    QCOMPARE(FtpTestServer::readFile(target), QByteArray("<p>old</p>"));
 }
 
 void TestInetWindow::namesShowAsUtf8AndKeepTheirBytes()
