@@ -436,8 +436,8 @@ void TestInetWindow::interruptedDownloadSaysWhy()
     w->Download(QStringLiteral("big.bin"), target);
     FtpTiming::setTimeoutForTests(30);
     QCOMPARE(topOfLog(), QStringLiteral("Error"));
-    QCOMPARE(listed().value(0),
-             QStringLiteral("The server sent nothing for 1 second, so the operation was given up."));
+    QCOMPARE(listed().value(0), QStringLiteral("The server sent nothing for 1 second, so the "
+                                               "operation was given up."));
     QCOMPARE(listed().value(1), "\"" + target + "\" was left as it was.");
     QCOMPARE(FtpTestServer::readFile(target), QByteArray("<p>old</p>"));
 }
