@@ -24,7 +24,6 @@ byte count] is taken from the file in turn, and "end" is the closing reply,
 control connection instead of replying.
 The server ends by itself after an hour, so a lost one never lingers.
 """
-import asynchat
 import json
 import os
 import shutil
@@ -104,7 +103,8 @@ def serve(state_path):
             return super().pre_process_command(line, cmd, arg)
 
         def push(self, s):
-            asynchat.async_chat.push(self, s.encode("utf8", self.unicode_errors))
+            # FTPHandler.push would refuse a name's kept bytes.
+            super(FTPHandler, self).push(s.encode("utf8", self.unicode_errors))
 
         def respond(self, resp, *args, **kwargs):
             if self.announce is not None and resp[:3] in ("125", "150"):
