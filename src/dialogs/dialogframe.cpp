@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QShortcut>
 
 namespace {
 
@@ -37,6 +38,9 @@ DialogFrame::DialogFrame(const QString &name, const QString &caption)
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    // Escape closes the dialog as closing its window does, with or without a Cancel button.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
+            &QWidget::close);
     if (!InsertRoute::hasPolicy(name))
         qWarning("Dialog %s has no routes of its own", qPrintable(name));
 }

@@ -31,8 +31,10 @@ QWidget *fieldIn(QLayoutItem *item)
     if (QWidget *w = item->widget())
         return isField(w) ? w : nullptr;
     if (QLayout *inner = item->layout()) {
+        // A layout that starts with a label of its own (a grid of labelled
+        // fields) has no field for a label outside it.
         for (int i = 0; i < inner->count(); ++i) {
-            if (QWidget *w = inner->itemAt(i)->widget(); w && !qobject_cast<QLabel *>(w))
+            if (QWidget *w = inner->itemAt(i)->widget())
                 return isField(w) ? w : nullptr;
         }
     }

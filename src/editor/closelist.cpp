@@ -5,6 +5,7 @@
 #include "platform/settingsstore.h"
 #include "platform/windowdirectory.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace CloseList {
@@ -33,6 +34,19 @@ bool confirmExit()
                          QStringLiteral("Confirm Exit: Quorl Vevevodi"),
                          Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::Answer::No)
            == Prompter::Answer::Yes;
+}
+
+Prompter::Answer askToSave(const QString &path, bool named)
+{
+    const QString title = QStringLiteral("Assistant: Quorl");
+    const QString question =
+        QStringLiteral("File not saved. Would you like to save your file first?");
+    if (!named)
+        return Prompter::ask(question, title, Prompter::Icon::Question, Prompter::Buttons::YesNo);
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path);
+    return Prompter::ask(name + QStringLiteral(": ") + question, title, Prompter::Icon::Question,
+                         Prompter::Buttons::YesNoCancel);
 }
 
 void tellExitStopped()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/prompter.h"
+
 #include <QStringList>
 
 // Closing either main window unloads these windows, in this order, before it
@@ -11,6 +13,10 @@ void unloadAll();
 
 // The Exit question both main windows ask; true when the user said Yes.
 bool confirmExit();
+// Exit's offer to save one window's unsaved work. Named: the question names
+// the file (path, or "Untitled") and offers Cancel, as it does when several
+// windows hold unsaved work; else the plain Yes/No question.
+Prompter::Answer askToSave(const QString &path, bool named);
 // Says that Exit stopped because the document it offered to save is
 // still unsaved.
 void tellExitStopped();

@@ -1,5 +1,6 @@
 #include "editor/crashwizard.h"
 
+#include "dialogs/fieldnames.h"
 #include "editor/folderfiles.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"
@@ -89,6 +90,8 @@ CrashWizard::CrashWizard(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(listFrame, 1);
     layout->addLayout(bottom);
     resize(420, 460);
+    // Each field is named by its own label, not by the frame around both.
+    nameFieldsByLabels(this);
 
     connect(btnConfigure, &QPushButton::clicked, this, &CrashWizard::configure);
     connect(btnDisableCRW, &QPushButton::clicked, this, &CrashWizard::disable);

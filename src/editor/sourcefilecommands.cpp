@@ -145,12 +145,19 @@ void SourceWindow::InsertFile()
 void SourceWindow::Exit()
 {
     // Unsaved work is never ended without an offer to save it first.
-    if (!star.isEmpty() && askYesNo(kSaveFirst)) {
-        Save();
-        if (!star.isEmpty()) {
-            CloseList::tellExitStopped();
+    if (!star.isEmpty()) {
+        const auto answer = ComposerWindow::offerToSaveMainDocument(DocumentPath);
+        if (answer == Prompter::Answer::Cancel) {
             area->setFocus();
             return;
+        }
+        if (answer == Prompter::Answer::Yes) {
+            Save();
+            if (!star.isEmpty()) {
+                CloseList::tellExitStopped();
+                area->setFocus();
+                return;
+            }
         }
     }
     if (!ComposerWindow::offerToSaveOtherWindows() || !CloseList::confirmExit()) {

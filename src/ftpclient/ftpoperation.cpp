@@ -1,5 +1,7 @@
 #include "ftpclient/ftpoperation.h"
 
+#include "platform/textencodings.h"
+
 #include <QDir>
 
 namespace {
@@ -68,11 +70,15 @@ std::optional<FtpOperation> FtpOperation::parse(const QString &text)
 
 bool FtpOperation::isUnsafeName(const QString &name)
 {
-    return name.contains(u'\r') || name.contains(u'\n') || name.contains(QChar(0));
+    // Checked on the bytes sent: a kept byte could stand for a line break.
+    const QByteArray wire = RemoteName::toWire(name);
+    return wire.contains('\r') || wire.contains('\n') || wire.contains('\0');
 }
 
-QString FtpOperation::localName(const QString &remoteName)
+QString FtpOperation::localName(const QString &remote)
 {
+    // A byte the name keeps cannot be a local name's character; it shows as U+FFFD.
+    const QString remoteName = RemoteName::shown(remote);
     for (const QChar c : remoteName) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QString();
@@ -97,6 +103,27 @@ QStringList FtpOperation::remoteNames() const
         return {};
     }
 }
+
+namespace RemoteName {
+
+const QString kUtf8 = QStringLiteral("UTF-8");
+
+QString fromWire(const QByteArray &bytes)
+{
+    return TextEncodings::decodeKeepingBytes(bytes, kUtf8).value_or(QString::fromUtf8(bytes));
+}
+
+QByteArray toWire(const QString &name)
+{
+    return TextEncodings::encode(name, kUtf8);
+}
+
+QString shown(const QString &name)
+{
+    return TextEncodings::withKeptBytesShown(name);
+}
+
+} // namespace RemoteName
 
 namespace RemotePath {
 

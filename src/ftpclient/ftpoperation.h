@@ -32,6 +32,15 @@ struct FtpOperation
     QStringList remoteNames() const;
 };
 
+// Names travel as UTF-8 both ways. The bytes of a name that is not valid
+// UTF-8 are kept in its text, so the server gets such a name back as it sent it.
+namespace RemoteName {
+QString fromWire(const QByteArray &bytes);
+QByteArray toWire(const QString &name);
+// The name as the user sees it: each kept byte shown as U+FFFD.
+QString shown(const QString &name);
+}
+
 // Remote paths are kept absolute: a name is taken relative to the current
 // folder unless it starts with '/'; "." and ".." are resolved here.
 namespace RemotePath {

@@ -332,7 +332,14 @@ void InetWindow::RemoveDIR(const QString &Directory)
 void InetWindow::AddNamesToList(const QString &str, QListWidget *listbox)
 {
     listbox->clear();
-    listbox->addItems(splitResponseLines(str));
+    const QStringList lines = splitResponseLines(str);
+    for (const QString &line : lines) {
+        // A name that is not valid UTF-8 shows its odd bytes as U+FFFD and
+        // keeps them, so the server gets the name back as it sent it.
+        auto *item = new QListWidgetItem(RemoteName::shown(line), listbox);
+        if (item->text() != line)
+            item->setData(Qt::UserRole, line);
+    }
 }
 
 void InetWindow::save(const QString &FILEPATH, const QString &data)
@@ -367,7 +374,10 @@ void InetWindow::onStateChanged(int state)
 QString InetWindow::selection() const
 {
     const QListWidgetItem *item = List1->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    if (!item || !item->isSelected())
+        return QString();
+    const QVariant name = item->data(Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text();
 }
 
 void InetWindow::tell(const QString &text)
@@ -437,7 +447,7 @@ void InetWindow::removeDirCommand()
         tell(QStringLiteral("Please select a directory"));
         return;
     }
-    if (confirm(QStringLiteral("Are you sure you want to delete ") + folder
+    if (confirm(QStringLiteral("Are you sure you want to delete ") + RemoteName::shown(folder)
                 + QStringLiteral(" Directory")))
         RemoveDIR(folder);
 }
@@ -449,7 +459,8 @@ void InetWindow::renameCommand()
         tell(QStringLiteral("Please Select the filename to rename"));
         return;
     }
-    const QString newName = prompt(QStringLiteral("Please Enter the newfilename for ") + name);
+    const QString newName = prompt(QStringLiteral("Please Enter the newfilename for ")
+                                   + RemoteName::shown(name));
     if (!newName.isEmpty())
         RenameFile(name, newName);
 }
@@ -468,7 +479,8 @@ void InetWindow::deleteCommand()
         tell(QStringLiteral("Please select the filename"));
         return;
     }
-    if (confirm(QStringLiteral("Are you sure you want to Delete the file ") + name))
+    if (confirm(QStringLiteral("Are you sure you want to Delete the file ")
+                + RemoteName::shown(name)))
         DeleteFile(name);
 }
 

@@ -30,14 +30,16 @@ SigninDialog::SigninDialog(QWidget *parent) : QWidget(parent, Qt::Dialog)
     txtpassword->setEchoMode(QLineEdit::Password);
 
     auto *form = new QFormLayout;
-    auto label = [this, &font](const char *text) {
+    auto row = [this, &font, form](const char *text, QLineEdit *field) {
         auto *l = new QLabel(QString::fromLatin1(text), this);
         l->setFont(font);
-        return l;
+        // A screen reader names the field by its label.
+        l->setBuddy(field);
+        form->addRow(l, field);
     };
-    form->addRow(label("URL"), txturl);
-    form->addRow(label("Username"), txtusername);
-    form->addRow(label("Password"), txtpassword);
+    row("URL", txturl);
+    row("Username", txtusername);
+    row("Password", txtpassword);
 
     Command2 = new QPushButton(QStringLiteral("Connect"), this);
     Command2->setObjectName(QStringLiteral("Command2"));

@@ -5,6 +5,7 @@
 #include "platform/textfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -28,8 +29,32 @@ QByteArray encodedPath(const QString &path)
     QByteArrayList segments;
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     for (const QString &part : parts)
-        segments << QUrl::toPercentEncoding(part);
+        segments << RemoteName::toWire(part).toPercentEncoding();
     return segments.join('/');
+}
+
+bool startsWithCode(const QByteArray &reply, const char *code)
+{
+    return reply.startsWith(code) && (reply.size() == 3 || reply.at(3) == ' ');
+}
+
+// The size a reply gives for a download: "213 N" to SIZE, or "(N bytes)" in
+// the 125 or 150 reply that opens the data connection; -1 when it gives none.
+qint64 announcedSize(const QByteArray &reply)
+{
+    bool ok = false;
+    if (startsWithCode(reply, "213")) {
+        const qint64 size = reply.mid(4).trimmed().toLongLong(&ok);
+        return ok ? size : -1;
+    }
+    if (!startsWithCode(reply, "150") && !startsWithCode(reply, "125"))
+        return -1;
+    const qsizetype end = reply.lastIndexOf(" bytes)");
+    const qsizetype open = end < 0 ? -1 : reply.lastIndexOf('(', end);
+    if (open < 0)
+        return -1;
+    const qint64 size = reply.mid(open + 1, end - open - 1).trimmed().toLongLong(&ok);
+    return ok ? size : -1;
 }
 
 // The server's reply to a refused command, when the last reply was one.
@@ -61,7 +86,6 @@ TransferControl::TransferControl(QObject *parent) : QObject(parent)
 {
     initialiseCurlOnce();
     m_multi = curl_multi_init();
-    m_easy = curl_easy_init();
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TransferControl::onSocket);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &TransferControl::onTimer);
@@ -72,13 +96,17 @@ TransferControl::TransferControl(QObject *parent) : QObject(parent)
     m_deliverTimer.setSingleShot(true);
     m_deliverTimer.setInterval(0);
     connect(&m_deliverTimer, &QTimer::timeout, this, &TransferControl::deliver);
+    m_stallTimer.setSingleShot(true);
+    connect(&m_stallTimer, &QTimer::timeout, this, &TransferControl::stalled);
 }
 
 TransferControl::~TransferControl()
 {
     m_curlTimer.stop();
-    curl_multi_remove_handle(m_multi, m_easy);
-    curl_easy_cleanup(m_easy);
+    if (m_easy) {
+        curl_multi_remove_handle(m_multi, m_easy);
+        curl_easy_cleanup(m_easy);
+    }
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
     curl_multi_cleanup(m_multi);
@@ -173,6 +201,9 @@ bool TransferControl::execute(const FtpOperation &operation)
     m_sawReply = m_sawBody = m_announcedSent = m_announcedReceiving = false;
     m_writeFailed = false;
     m_lastReply.clear();
+    m_received = 0;
+    m_announced = -1;
+    m_sending = false;
 
     if (m_op.kind == FtpOperation::Close && !m_connected) {
         enqueue(Disconnecting);
@@ -224,7 +255,13 @@ QByteArray TransferControl::fileUrl(const QString &path) const
 bool TransferControl::startRequest(Step step)
 {
     m_step = step;
-    curl_easy_reset(m_easy);
+    if (m_easy) {
+        curl_multi_remove_handle(m_multi, m_easy);
+        curl_easy_cleanup(m_easy);
+    }
+    // The connection stays in the multi handle's cache for the new handle.
+    m_easy = curl_easy_init();
+    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, reinterpret_cast<void *>(++m_request));
     m_curlError[0] = '\0';
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_curlError);
@@ -265,6 +302,7 @@ bool TransferControl::startRequest(Step step)
         m_error = QStringLiteral("The transfer could not be started");
         return false;
     }
+    m_stallTimer.start(FtpTiming::timeoutSeconds() * 1000);
     return true;
 }
 
@@ -273,7 +311,7 @@ QByteArray TransferControl::configureMain()
     curl_slist_free_all(m_quote);
     m_quote = nullptr;
     auto quote = [this](const QString &command) {
-        m_quote = curl_slist_append(m_quote, command.toUtf8().constData());
+        m_quote = curl_slist_append(m_quote, RemoteName::toWire(command).constData());
     };
     auto resolved = [this](const QString &name) { return RemotePath::resolve(m_folder, name); };
 
@@ -361,6 +399,8 @@ size_t TransferControl::onBody(char *data, size_t size, size_t count, void *self
     auto *control = static_cast<TransferControl *>(self);
     const size_t bytes = size * count;
     control->m_sawBody = true;
+    control->m_received += qint64(bytes);
+    control->m_stallTimer.start();
     if (control->m_download) {
         if (!control->m_download->write(data, qint64(bytes))) {
             control->m_writeFailed = true;
@@ -377,9 +417,17 @@ size_t TransferControl::onReply(char *data, size_t size, size_t count, void *sel
     auto *control = static_cast<TransferControl *>(self);
     const size_t bytes = size * count;
     control->m_sawReply = true;
+    control->m_stallTimer.start();
     const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
     if (!line.isEmpty())
         control->m_lastReply = line;
+    if (control->m_download && control->m_step == Step::Main) {
+        if (startsWithCode(line, "125") || startsWithCode(line, "150"))
+            control->m_sending = true;
+        const qint64 size = announcedSize(line);
+        if (size >= 0)
+            control->m_announced = size;
+    }
     return bytes;
 }
 
@@ -387,6 +435,7 @@ size_t TransferControl::onUploadRead(char *buffer, size_t size, size_t count, vo
 {
     auto *control = static_cast<TransferControl *>(self);
     const qint64 read = control->m_upload->read(buffer, qint64(size * count));
+    control->m_stallTimer.start();
     if (read < 0)
         return CURL_READFUNC_ABORT;
     return size_t(read);
@@ -448,15 +497,20 @@ void TransferControl::readMessages()
 {
     int left = 0;
     while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
-        if (message->msg != CURLMSG_DONE || message->easy_handle != m_easy)
+        if (!m_busy || message->msg != CURLMSG_DONE || message->easy_handle != m_easy)
             continue;
+        void *request = nullptr;
+        curl_easy_getinfo(m_easy, CURLINFO_PRIVATE, &request);
+        if (reinterpret_cast<quintptr>(request) != m_request)
+            continue;
+        m_stallTimer.stop();
         const CURLcode code = message->data.result;
         // Asked before the handle leaves the multi handle, which owns the connection.
         curl_socket_t socket = CURL_SOCKET_BAD;
         curl_easy_getinfo(m_easy, CURLINFO_ACTIVESOCKET, &socket);
         const char *entry = nullptr;
         curl_easy_getinfo(m_easy, CURLINFO_FTP_ENTRY_PATH, &entry);
-        m_entryPath = entry ? QString::fromUtf8(entry) : QString();
+        m_entryPath = entry ? RemoteName::fromWire(entry) : QString();
         curl_multi_remove_handle(m_multi, m_easy);
         requestDone(code, socket != CURL_SOCKET_BAD);
         return;
@@ -481,18 +535,20 @@ void TransferControl::requestDone(CURLcode code, bool connectionAlive)
 
     observe();
     m_connected = connectionAlive;
-    bool failed = code != CURLE_OK || m_writeFailed;
-    QString response;
+    QString response = m_download ? downloadFailure(code)
+                       : code == CURLE_OPERATION_TIMEDOUT ? stallText()
+                       : code != CURLE_OK ? failureText(code)
+                                          : QString();
+    bool failed = !response.isEmpty();
+    // The one place a download replaces the old file: its data connection
+    // closed, the server confirmed it and every byte it announced arrived.
     if (!failed && m_download && !m_download->commit()) {
         failed = true;
         response = QStringLiteral("Cannot write \"%1\": %2").arg(m_op.second,
                                                                 m_download->errorString());
-    } else if (failed) {
-        response = m_writeFailed ? QStringLiteral("Cannot write \"%1\": %2")
-                                       .arg(m_op.second, m_download->errorString())
-                                 : failureText(code);
-    } else if (m_op.kind == FtpOperation::Dir) {
-        response = TextFiles::toCrLf(TextFiles::decode(m_body));
+    } else if (!failed && m_op.kind == FtpOperation::Dir) {
+        // A listing is names, not a page: UTF-8, whatever a detector would guess.
+        response = TextFiles::toCrLf(RemoteName::fromWire(m_body));
     }
     if (!failed && (m_op.kind == FtpOperation::Cd || m_op.kind == FtpOperation::CdUp))
         m_folder = m_target;
@@ -502,6 +558,57 @@ void TransferControl::requestDone(CURLcode code, bool connectionAlive)
         m_folderSession.clear();
     }
     finishOperation(failed, response);
+}
+
+QString TransferControl::stallText() const
+{
+    const int seconds = FtpTiming::timeoutSeconds();
+    return QStringLiteral("The server sent nothing for %1 %2, so the operation was given up.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+// Why the download that just ended cannot replace the local file; empty when it can.
+QString TransferControl::downloadFailure(CURLcode code) const
+{
+    const QString name = RemoteName::shown(m_op.first);
+    QString why;
+    if (m_writeFailed) {
+        why = QStringLiteral("Cannot write \"%1\": %2").arg(m_op.second,
+                                                          m_download->errorString());
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        why = stallText();
+    } else if (m_sending && m_announced >= 0 && m_received != m_announced) {
+        why = QStringLiteral("Only %1 of the %2 bytes of \"%3\" arrived.")
+                  .arg(m_received)
+                  .arg(m_announced)
+                  .arg(name);
+    } else if (code != CURLE_OK) {
+        why = failureText(code);
+    } else if (!m_sending) {
+        why = QStringLiteral("The server never began to send \"%1\".").arg(name);
+    } else if (!startsWithCode(m_lastReply, "226") && !startsWithCode(m_lastReply, "250")) {
+        why = QStringLiteral("The server did not confirm that \"%1\" was sent whole: %2")
+                  .arg(name, QString::fromUtf8(m_lastReply));
+    }
+    return why.isEmpty() ? why : withKeptNote(why);
+}
+
+QString TransferControl::withKeptNote(const QString &why) const
+{
+    if (!m_download || !QFileInfo::exists(m_op.second))
+        return why;
+    return why + QStringLiteral("\r\n\"%1\" was left as it was.").arg(m_op.second);
+}
+
+void TransferControl::stalled()
+{
+    if (!m_busy || !m_easy)
+        return;
+    // libcurl would wait on; the request and its connection are given up.
+    curl_multi_remove_handle(m_multi, m_easy);
+    m_connected = false;
+    finishOperation(true, withKeptNote(stallText()));
 }
 
 QString TransferControl::failureText(CURLcode code) const
@@ -526,6 +633,7 @@ void TransferControl::releaseFiles(bool keepDownload)
 
 void TransferControl::finishOperation(bool failed, const QString &response)
 {
+    m_stallTimer.stop();
     releaseFiles(!failed);
     m_response = response;
     m_chunkPos = 0;
@@ -580,7 +688,9 @@ void TransferControl::Cancel()
 {
     if (!m_busy)
         return;
-    curl_multi_remove_handle(m_multi, m_easy);
+    m_stallTimer.stop();
+    if (m_easy)
+        curl_multi_remove_handle(m_multi, m_easy);
     releaseFiles(false);
     m_queue.clear();
     m_operationDone = false;

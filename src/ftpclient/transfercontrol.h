@@ -70,6 +70,10 @@ private:
     bool startRequest(Step step);
     QByteArray configureMain();
     void requestDone(CURLcode code, bool connectionAlive);
+    QString downloadFailure(CURLcode code) const;
+    QString stallText() const;
+    QString withKeptNote(const QString &why) const;
+    void stalled();
     void finishOperation(bool failed, const QString &response);
     void releaseFiles(bool keepDownload);
     QByteArray folderUrl(const QString &folder) const;
@@ -95,6 +99,11 @@ private:
     CURLM *m_multi = nullptr;
     CURL *m_easy = nullptr;
     QTimer m_curlTimer;
+    // Each request has an easy handle and a number of its own, so the end of
+    // an earlier request is never taken for the current one's.
+    quintptr m_request = 0;
+    // Gives up a request the server stopped answering, whatever libcurl waits for.
+    QTimer m_stallTimer;
     QHash<curl_socket_t, Watch *> m_watches;
 
     bool m_busy = false;
@@ -116,6 +125,9 @@ private:
     QString m_entryPath;
 
     QByteArray m_body;
+    qint64 m_received = 0;
+    qint64 m_announced = -1;      // the size the server gave for a download
+    bool m_sending = false;       // the server opened the download's data connection
     QByteArray m_lastReply;
     std::unique_ptr<TextFiles::Replacement> m_download;
     std::unique_ptr<QFile> m_upload;

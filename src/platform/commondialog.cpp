@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <utility>
+
 QString CommonDialog::qtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -59,10 +61,15 @@ QString CommonDialog::initialPath() const
     return QDir(start).filePath(FileName);
 }
 
+QString CommonDialog::takeTitle()
+{
+    return std::exchange(DialogTitle, QString());
+}
+
 bool CommonDialog::ShowOpen()
 {
     const auto chosen = Prompter::instance().openFile(
-        {DialogTitle, qtFilter(Filter), initialPath(), DefaultExt});
+        {takeTitle(), qtFilter(Filter), initialPath(), DefaultExt});
     if (!chosen)
         return false;
     FileName = *chosen;
@@ -73,7 +80,7 @@ bool CommonDialog::ShowOpen()
 bool CommonDialog::ShowSave()
 {
     const auto chosen = Prompter::instance().saveFile(
-        {DialogTitle, qtFilter(Filter), initialPath(), DefaultExt});
+        {takeTitle(), qtFilter(Filter), initialPath(), DefaultExt});
     if (!chosen)
         return false;
     FileName = *chosen;
@@ -85,6 +92,7 @@ bool CommonDialog::ShowSave()
 
 bool CommonDialog::ShowColor()
 {
+    takeTitle();
     // Opens at the last colour chosen; before any, at the colour 0 that a
     // caller reads as no colour, so OK without a choice chooses nothing.
     const auto chosen = Prompter::instance().color(Color.isValid() ? Color : QColor(Qt::black));
@@ -96,6 +104,7 @@ bool CommonDialog::ShowColor()
 
 bool CommonDialog::ShowPrinter(QPrinter *printer)
 {
+    takeTitle();
     // Flag 1 presets the "Selection" choice.
     printer->setPrintRange((Flags & 1) ? QPrinter::Selection : QPrinter::AllPages);
     return Prompter::instance().printer(printer);
@@ -110,5 +119,6 @@ QPrinter *CommonDialog::printer()
 
 bool CommonDialog::ShowPageSetup()
 {
+    takeTitle();
     return Prompter::instance().pageSetup(printer());
 }

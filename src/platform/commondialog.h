@@ -11,6 +11,9 @@ class QPrinter;
 // The stateful open/save/colour/print dialog object. Its fields persist
 // between calls, so what one command leaves in FileName the next one sees.
 // A cancel is the false result of a Show call; FileName is then unchanged.
+// DialogTitle is the one field that serves a single Show call: each call
+// takes it and clears it, so a title set for one dialog (Print, Page Setup)
+// never names the next one.
 class CommonDialog
 {
 public:
@@ -42,6 +45,7 @@ public:
 
 private:
     QString initialPath() const;
+    QString takeTitle();
 
     std::shared_ptr<QPrinter> m_printer;
 };

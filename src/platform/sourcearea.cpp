@@ -451,6 +451,13 @@ void SourceArea::keyPressEvent(QKeyEvent *event)
         historyStep([this, event] { QPlainTextEdit::keyPressEvent(event); });
         return;
     }
+    // Ctrl+Y redoes as in a Windows text box (and the composer), whatever
+    // the desktop's own redo key is.
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+        if (!isReadOnly())
+            historyStep([this] { QPlainTextEdit::redo(); });
+        return;
+    }
     if (event->text().isEmpty() || event->modifiers() & Qt::ControlModifier) {
         QPlainTextEdit::keyPressEvent(event);
         return;

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Assistant: Quorl");
@@ -193,12 +195,19 @@ void ComposerWindow::Exit()
     }
     // Unsaved work, or a page that did not answer the last read and so may
     // hold some, is never ended without an offer to save it first.
-    if ((txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) && askYesNo(kSaveFirst)) {
-        Save();
-        if (txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) {
-            CloseList::tellExitStopped();
+    if (txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) {
+        const auto answer = offerToSaveMainDocument(document().path);
+        if (answer == Prompter::Answer::Cancel) {
             txtComp->setFocus();
             return;
+        }
+        if (answer == Prompter::Answer::Yes) {
+            Save();
+            if (txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) {
+                CloseList::tellExitStopped();
+                txtComp->setFocus();
+                return;
+            }
         }
     }
     if (!offerToSaveOtherWindows() || !CloseList::confirmExit()) {
@@ -219,12 +228,7 @@ bool ComposerWindow::offerToSaveOtherWindows()
     for (const QPointer<ComposerWindow> &window : windows) {
         if (!window || window->isMainComposer() || window->document().star.isEmpty())
             continue;
-        const QString &path = window->document().path;
-        const QString name =
-            path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path);
-        const auto answer = Prompter::ask(name + QStringLiteral(": ") + kSaveFirst, kTitle,
-                                          Prompter::Icon::Question,
-                                          Prompter::Buttons::YesNoCancel);
+        const auto answer = CloseList::askToSave(window->document().path, true);
         if (answer == Prompter::Answer::Cancel)
             return false;
         if (answer != Prompter::Answer::Yes)
@@ -236,6 +240,16 @@ bool ComposerWindow::offerToSaveOtherWindows()
         }
     }
     return true;
+}
+
+Prompter::Answer ComposerWindow::offerToSaveMainDocument(const QString &path)
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    const bool others = std::any_of(widgets.cbegin(), widgets.cend(), [](QWidget *widget) {
+        auto *window = qobject_cast<ComposerWindow *>(widget);
+        return window && !window->isMainComposer() && !window->document().star.isEmpty();
+    });
+    return CloseList::askToSave(path, others);
 }
 
 void ComposerWindow::closeEvent(QCloseEvent *event)

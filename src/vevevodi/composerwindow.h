@@ -3,6 +3,7 @@
 #include "editor/documentstate.h"
 #include "editor/openers.h"
 #include "platform/commondialog.h"
+#include "platform/prompter.h"
 #include "platform/textfiles.h"
 #include "platform/windowdirectory.h"
 #include "vevevodi/composercommandmap.h"
@@ -78,6 +79,9 @@ public:
     // work, naming its file; false when one answered Cancel or its save
     // did not happen (which is then said).
     static bool offerToSaveOtherWindows();
+    // Exit's offer to save the main document at path: it names the file and
+    // offers Cancel when other windows hold unsaved work too.
+    static Prompter::Answer offerToSaveMainDocument(const QString &path);
     // The crash file of the crash-save name, when one is set.
     QString crashFile() const;
     // A crash-save name that names a file inside the crash folder.

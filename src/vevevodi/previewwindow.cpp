@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +35,9 @@ PreviewWindow::PreviewWindow()
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &PreviewWindow::reveal);
     Timer1->start();
+    // Escape closes the preview as closing its window does.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 void PreviewWindow::load()

@@ -4,6 +4,7 @@
 #include "editor/helpwindow.h"
 #include "editor/menubuilder.h"
 #include "editor/sourcewindow.h"
+#include "platform/htmleditview.h"
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
@@ -12,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -73,6 +75,10 @@ private Q_SLOTS:
     void menuItemOpensDialog();
     void helpPages_data();
     void helpPages();
+    void fieldsAreNamedByTheirOwnLabels_data();
+    void fieldsAreNamedByTheirOwnLabels();
+    void escapeCloses_data();
+    void escapeCloses();
 
 private:
     TestEnv m_env;
@@ -188,6 +194,58 @@ void TestDialogOpeners::menuItemOpensDialog()
             named.insert(key, field->objectName());
         }
     }
+}
+
+void TestDialogOpeners::fieldsAreNamedByTheirOwnLabels_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("meta title") << "MetaGen" << "txtTitle" << "** Title";
+    QTest::newRow("meta author") << "MetaGen" << "txtAuthor" << "** Author";
+    QTest::newRow("crash name") << "crashRecover" << "txtDocName"
+                                << "Please enter a name for your document";
+    QTest::newRow("crash timer") << "crashRecover" << "txtTimerValue"
+                                 << "Please set timer for Auto Save  [1 - 60]";
+    QTest::newRow("crash list") << "crashRecover" << "FileCrash" << "List of crashed documents";
+}
+
+void TestDialogOpeners::fieldsAreNamedByTheirOwnLabels()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QWidget *w = WindowDirectory::touch(window);
+    QVERIFY(w);
+    auto *named = w->findChild<QWidget *>(field);
+    QVERIFY(named);
+    QCOMPARE(fieldName(named), name);
+    WindowDirectory::unload(window);
+}
+
+void TestDialogOpeners::escapeCloses_data()
+{
+    QTest::addColumn<QString>("window");
+    // Dialogs without a Cancel button, one with it, and the preview.
+    for (const char *name : {"table", "bullets", "hyperlinks", "MetaGen", "TheBrowser"})
+        QTest::newRow(name) << name;
+}
+
+void TestDialogOpeners::escapeCloses()
+{
+    QFETCH(QString, window);
+    QWidget *w = WindowDirectory::touch(window);
+    QVERIFY(w);
+    w->show();
+    QTRY_VERIFY(w->isVisible());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The key goes where the user types: the page of a preview.
+    if (auto *view = w->findChild<HtmlEditView *>())
+        view->setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == w ? focused : w, Qt::Key_Escape);
+    QTRY_VERIFY(!WindowDirectory::isLoaded(window));
 }
 
 void TestDialogOpeners::helpPages_data()

@@ -370,7 +370,8 @@ void TestPageCommands::print()
     }});
     Menus::find(w, "mnuPrint")->trigger();
     QCOMPARE(offered, select ? QPrinter::Selection : QPrinter::AllPages);
-    QCOMPARE(w->comdlg.DialogTitle, QString("Print"));
+    // The title served the print dialog only; the next file dialog names itself.
+    QCOMPARE(w->comdlg.DialogTitle, QString());
     QCOMPARE(w->comdlg.Flags, select ? 265 : 264);
     const int pages = pdfPages(pdf);
     QVERIFY2(onePage ? pages == 1 : pages > 3, qPrintable(QString::number(pages)));

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void cleanup();
     void assistWaitsForATypingPause();
     void undoAndRedoAskNothing();
+    void redoKeys_data();
+    void redoKeys();
     void findNextNeedsAFind();
     void composerTakesTheKeyboard_data();
     void composerTakesTheKeyboard();
@@ -180,6 +182,26 @@ void TestRealKeys::undoAndRedoAskNothing()
     QTRY_COMPARE(w->area->text(), QString("0123456789<img"));
     waitForTypingPause();
     QV_VERIFY_PROMPTS(p);
+}
+
+void TestRealKeys::redoKeys_data()
+{
+    // Ctrl+Y redoes here as it does in the composer, beside the desktop's own key.
+    QTest::addColumn<QString>("redo");
+    QTest::newRow("Ctrl+Y") << "ctrl+y";
+    QTest::newRow("Ctrl+Shift+Z") << "ctrl+shift+z";
+}
+
+void TestRealKeys::redoKeys()
+{
+    QFETCH(QString, redo);
+    QVERIFY(showSource("ab"));
+    QVERIFY(type("x"));
+    QTRY_COMPARE(w->area->text(), QString("abx"));
+    QVERIFY(key("ctrl+z"));
+    QTRY_COMPARE(w->area->text(), QString("ab"));
+    QVERIFY(key(redo));
+    QTRY_COMPARE(w->area->text(), QString("abx"));
 }
 
 void TestRealKeys::findNextNeedsAFind()

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <dirent.h>
+#include <unistd.h>
+
 class FtpTestServer
 {
 public:
@@ -60,19 +63,34 @@ public:
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
 
-    // Empties the root folder, so each test starts on a clean server.
+    // How the server sends scripted downloads (see ftpserver.py); an empty
+    // script sends every file plainly.
+    void setScript(const QByteArray &json) const
+    {
+        QFile file(value("script"));
+        if (json.isEmpty())
+            file.remove();
+        else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(json);
+    }
+
+    // Empties the root folder, so each test starts on a clean server. Read
+    // by bytes: a name that is not UTF-8 has no QString that finds it.
     void clearRoot() const
     {
-        QDir root(value("root"));
-        const QStringList entries = root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                   | QDir::Hidden);
-        for (const QString &entry : entries) {
-            QFileInfo info(root.filePath(entry));
-            if (info.isDir())
-                QDir(info.filePath()).removeRecursively();
-            else
-                QFile::remove(info.filePath());
+        const QByteArray root = QFile::encodeName(value("root"));
+        DIR *folder = ::opendir(root.constData());
+        if (!folder)
+            return;
+        while (const dirent *entry = ::readdir(folder)) {
+            const QByteArray name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray path = root + '/' + name;
+            if (::unlink(path.constData()) != 0)
+                QDir(QFile::decodeName(path)).removeRecursively();
         }
+        ::closedir(folder);
     }
 
     static bool writeFile(const QString &path, const QByteArray &bytes)

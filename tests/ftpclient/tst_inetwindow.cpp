@@ -14,19 +14,23 @@
 #include "support/showntext.h"
 #include "support/testenv.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using Msg = ScriptedPrompter::Message;
@@ -58,6 +62,8 @@ private slots:
     void stopLeavesAnEndLine();
     void namesWithBlanksAndAccentsRoundTrip();
     void failedDownloadKeepsTheLocalFile();
+    void namesShowAsUtf8AndKeepTheirBytes();
+    void interruptedDownloadSaysWhy();
     void refusalsShowErrorInTheLog();
     void missingSelectionMessages_data();
     void missingSelectionMessages();
@@ -78,6 +84,8 @@ private slots:
     void leavingEndsEveryWait();
     void toolbarTips_data();
     void toolbarTips();
+    void signinFieldsAreNamed_data();
+    void signinFieldsAreNamed();
 
 private:
     void signIn();
@@ -114,6 +122,7 @@ void TestInetWindow::init()
 {
     m_server.clearRoot();
     m_server.clearLog();
+    m_server.setScript({});
     w->Text1->clear();
     w->List1->clear();
 }
@@ -413,6 +422,67 @@ void TestInetWindow::failedDownloadKeepsTheLocalFile()
     QVERIFY2(listed().first().startsWith(QLatin1String("550")), qPrintable(listed().first()));
 }
 
+void TestInetWindow::interruptedDownloadSaysWhy()
+{
+    // The server announces the size, sends a piece and then nothing.
+    QVERIFY(FtpTestServer::writeFile(m_server.root(QStringLiteral("big.bin")),
+                                     QByteArray(100000, 'b')));
+    m_server.setScript(R"({"big.bin": {"pieces": [[0, 20000], [3, 80000]]}})");
+    QTemporaryDir local;
+    const QString target = local.filePath(QStringLiteral("w7.html"));
+    QVERIFY(FtpTestServer::writeFile(target, "<p>old</p>"));
+    signIn();
+    FtpTiming::setTimeoutForTests(1);
+    w->Download(QStringLiteral("big.bin"), target);
+    FtpTiming::setTimeoutForTests(30);
+    QCOMPARE(topOfLog(), QStringLiteral("Error"));
+    QCOMPARE(listed().value(0), QStringLiteral("The server sent nothing for 1 second, so the "
+                                               "operation was given up."));
+    QCOMPARE(listed().value(1), "\"" + target + "\" was left as it was.");
+    QCOMPARE(FtpTestServer::readFile(target), QByteArray("<p>old</p>"));
+}
+
+void TestInetWindow::namesShowAsUtf8AndKeepTheirBytes()
+{
+    const QString control = QStringLiteral("c1\u009bx.txt");
+    const QByteArray latin = "caf\xe9.txt";
+    const QByteArray root = QFile::encodeName(m_server.root()) + '/';
+    QVERIFY(FtpTestServer::writeFile(m_server.root(control), "c1 contents"));
+    // Not UTF-8: written by its bytes.
+    std::FILE *file = std::fopen((root + latin).constData(), "wb");
+    QVERIFY(file);
+    std::fputs("latin contents", file);
+    std::fclose(file);
+    signIn();
+    const QStringList shown = listed();
+    QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()),
+             (QSet<QString>{control, QStringLiteral("caf\ufffd.txt"), QString()}));
+
+    ScriptedPrompter prompter;
+    const QString folder = m_local.filePath(QStringLiteral("names"));
+    QVERIFY(QDir().mkpath(folder));
+    prompter.expect(ScriptedPrompter::SaveFile{QString(), folder + "/first.txt"});
+    CommonDialog().ShowSave();
+    select(control);
+    prompter.expect(ScriptedPrompter::SaveFile{QString(), folder + u'/' + control});
+    w->Command2->click();
+    QCOMPARE(prompter.lastFileRequest().initialPath, folder + u'/' + control);
+    QCOMPARE(FtpTestServer::readFile(folder + u'/' + control), QByteArray("c1 contents"));
+
+    select(QStringLiteral("caf\ufffd.txt"));
+    prompter.expect(ScriptedPrompter::SaveFile{QString(), folder + "/latin.txt"});
+    w->Command2->click();
+    QCOMPARE(FtpTestServer::readFile(folder + "/latin.txt"), QByteArray("latin contents"));
+
+    select(QStringLiteral("caf\ufffd.txt"));
+    prompter.expect(Msg{QStringLiteral("Are you sure you want to Delete the file caf\ufffd.txt"),
+                        title, Icon::None, Buttons::YesNo, Answer::Yes});
+    w->Command8->click();
+    QV_VERIFY_PROMPTS(prompter);
+    QVERIFY(::access((root + latin).constData(), F_OK) != 0);
+    QCOMPARE(listed(), (QStringList{control, QString()}));
+}
+
 void TestInetWindow::refusalsShowErrorInTheLog()
 {
     signIn();
@@ -705,6 +775,32 @@ void TestInetWindow::leavingEndsEveryWait()
     QVERIFY(!other.Inet1->StillExecuting());
     QTest::qWait(50);
     QCOMPARE(m_server.count(QStringLiteral("NLST")), 0);
+}
+
+void TestInetWindow::signinFieldsAreNamed_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("address") << "txturl" << "URL";
+    QTest::newRow("user") << "txtusername" << "Username";
+    QTest::newRow("password") << "txtpassword" << "Password";
+}
+
+void TestInetWindow::signinFieldsAreNamed()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QWidget *signin = WindowDirectory::touch(QStringLiteral("frmSignin"));
+    auto *edit = signin->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    // What a screen reader says: the field's own name, else its label's.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible);
+    const auto labels = accessible->relations(QAccessible::Label);
+    const QString said = !edit->accessibleName().isEmpty() ? edit->accessibleName()
+                         : labels.isEmpty() ? QString()
+                                            : labels.constFirst().first->text(QAccessible::Name);
+    QCOMPARE(said, name);
 }
 
 QTEST_MAIN(TestInetWindow)

@@ -8,6 +8,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
 
 using State = TransferControl::State;
 
@@ -29,6 +33,10 @@ private slots:
     void unsafeNamesAreNeverSent_data();
     void unsafeNamesAreNeverSent();
     void cancelStopsAtOnceAndKeepsTheLocalFile();
+    void downloadReplacesOnlyWithTheWholeFile_data();
+    void downloadReplacesOnlyWithTheWholeFile();
+    void namesTravelAsUtf8WithTheirBytesKept_data();
+    void namesTravelAsUtf8WithTheirBytesKept();
     void stateTexts_data();
     void stateTexts();
 
@@ -55,6 +63,7 @@ void TestTransferControl::init()
 {
     m_server.clearRoot();
     m_server.clearLog();
+    m_server.setScript({});
     FtpTiming::setTimeoutForTests(30);
 }
 
@@ -330,6 +339,149 @@ void TestTransferControl::cancelStopsAtOnceAndKeepsTheLocalFile()
     const Run r = run(control, {FtpOperation::Dir, {}, {}});
     QVERIFY2(!r.states.contains(State::Error), qPrintable(r.response));
     QVERIFY(r.response.contains(QLatin1String("big.bin")));
+}
+
+void TestTransferControl::downloadReplacesOnlyWithTheWholeFile_data()
+{
+    // How the server sends big.bin (200 000 bytes): the SIZE reply, the 150
+    // reply's "(N bytes)", the pieces [pause before, bytes] and the closing reply.
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("why");
+    const QByteArray whole = R"("pieces": [[0, 50000], [0.6, 150000]])";
+    const QByteArray part = R"("pieces": [[0, 50000], [0.3, 100000]])";
+    QTest::newRow("announced, a piece, a pause, the rest")
+        << R"({"size": 200000, "announce": 200000, )" + whole + "}" << 30 << true << "";
+    QTest::newRow("announced only in the 150 reply")
+        << R"({"size": false, "announce": 200000, )" + whole + "}" << 30 << true << "";
+    QTest::newRow("not announced") << R"({"size": false, )" + whole + "}" << 30 << true << "";
+    QTest::newRow("fewer bytes than the SIZE reply, then 226")
+        << R"({"size": 200000, )" + part + "}" << 30 << false << "150000 of the 200000";
+    QTest::newRow("fewer bytes than the 150 reply, then 226")
+        << R"({"size": false, "announce": 200000, )" + part + "}" << 30 << false
+        << "150000 of the 200000";
+    QTest::newRow("aborted midway")
+        << R"({"size": false, "end": "426", )" + part + "}" << 30 << false << "426";
+    QTest::newRow("hangs up midway")
+        << R"({"size": false, "end": "hangup", )" + part + "}" << 30 << false << "";
+    QTest::newRow("closing reply is no success")
+        << R"({"end": "451 Local error in processing.", )" + whole + "}" << 30 << false
+        << "451 Local error";
+    QTest::newRow("stalls") << QByteArray(R"({"pieces": [[0, 50000], [4, 150000]]})") << 1 << false
+                            << "sent nothing for 1 second";
+}
+
+void TestTransferControl::downloadReplacesOnlyWithTheWholeFile()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, timeout);
+    QFETCH(bool, replaced);
+    QFETCH(QString, why);
+    QByteArray contents(200000, '\0');
+    for (int i = 0; i < contents.size(); ++i)
+        contents[i] = char('a' + i % 26);
+    QVERIFY(FtpTestServer::writeFile(m_server.root(QStringLiteral("big.bin")), contents));
+    QVERIFY(FtpTestServer::writeFile(m_server.root(QStringLiteral("small.txt")), "small"));
+    QTemporaryDir local;
+    const QString target = local.filePath(QStringLiteral("w7.html"));
+    const QByteArray old = "<p>the only copy</p>";
+    QVERIFY(FtpTestServer::writeFile(target, old));
+
+    TransferControl control;
+    signIn(control);
+    // An earlier transfer on the same connection leaves nothing that the
+    // download could take for its own end.
+    const QString first = local.filePath(QStringLiteral("small.txt"));
+    QVERIFY(!run(control, {FtpOperation::Get, QStringLiteral("small.txt"), first})
+                 .states.contains(State::Error));
+    m_server.setScript(R"({"big.bin": )" + script + "}");
+    FtpTiming::setTimeoutForTests(timeout);
+
+    // Whatever the target holds while the download runs, in turn.
+    QList<QByteArray> seen{old};
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const QByteArray now = FtpTestServer::readFile(target);
+        if (now != seen.constLast())
+            seen << now;
+    });
+    watch.start(5);
+    const Run r = run(control, {FtpOperation::Get, QStringLiteral("big.bin"), target});
+    watch.stop();
+    const QByteArray after = FtpTestServer::readFile(target);
+    if (after != seen.constLast())
+        seen << after;
+
+    QVERIFY(r.started);
+    QVERIFY2(r.states.contains(State::Error) != replaced, qPrintable(r.response));
+    const QList<QByteArray> expected =
+        replaced ? QList<QByteArray>{old, contents} : QList<QByteArray>{old};
+    QCOMPARE(seen, expected);
+    QVERIFY2(r.response.contains(why), qPrintable(r.response));
+    if (!replaced) {
+        QVERIFY2(r.response.contains(QLatin1String("w7.html\" was left as it was")),
+                 qPrintable(r.response));
+    }
+    QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"small.txt", "w7.html"}));
+}
+
+void TestTransferControl::namesTravelAsUtf8WithTheirBytesKept_data()
+{
+    // The name's bytes on the server.
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("a C1 control in UTF-8") << QByteArray("c1\xc2\x9bx.txt");
+    QTest::newRow("Latin-1, not UTF-8") << QByteArray("caf\xe9 au lait.txt");
+    QTest::newRow("a lone continuation byte") << QByteArray("a\x80\x80" "b.txt");
+}
+
+void TestTransferControl::namesTravelAsUtf8WithTheirBytesKept()
+{
+    QFETCH(QByteArray, name);
+    const QByteArray root = QFile::encodeName(m_server.root()) + '/';
+    auto onServer = [&](const QByteArray &bytes) {
+        return ::access((root + bytes).constData(), F_OK) == 0;
+    };
+    // A neighbour that is not UTF-8 makes no other name read as another encoding.
+    const QByteArray neighbour = "neighbour \xe0.txt";
+    for (const QByteArray &bytes : {name, neighbour}) {
+        std::FILE *file = std::fopen((root + bytes).constData(), "wb");
+        QVERIFY(file);
+        std::fputs("contents", file);
+        std::fclose(file);
+    }
+    TransferControl control;
+    signIn(control);
+    const Run listing = run(control, {FtpOperation::Dir, {}, {}});
+    QVERIFY2(!listing.states.contains(State::Error), qPrintable(listing.response));
+    QString listed;
+    QByteArrayList wire;
+    const QStringList names = listing.response.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &each : names) {
+        wire << RemoteName::toWire(each);
+        if (wire.constLast() == name)
+            listed = each;
+    }
+    std::sort(wire.begin(), wire.end());
+    QCOMPARE(wire, (QByteArrayList{name, neighbour}));
+    if (QString::fromUtf8(name).toUtf8() == name)
+        QCOMPARE(listed, QString::fromUtf8(name));
+
+    const QString back = m_local.filePath(QStringLiteral("back.txt"));
+    const Run get = run(control, {FtpOperation::Get, listed, back});
+    QVERIFY2(!get.states.contains(State::Error), qPrintable(get.response));
+    QCOMPARE(FtpTestServer::readFile(back), QByteArray("contents"));
+
+    const QString renamed = listed + QStringLiteral(" ü");
+    const Run rename = run(control, {FtpOperation::Rename, listed, renamed});
+    QVERIFY2(!rename.states.contains(State::Error), qPrintable(rename.response));
+    QVERIFY(!onServer(name));
+    QVERIFY(onServer(name + " \xc3\xbc"));
+    const Run remove = run(control, {FtpOperation::Delete, renamed, {}});
+    QVERIFY2(!remove.states.contains(State::Error), qPrintable(remove.response));
+    QVERIFY(!onServer(name + " \xc3\xbc"));
+    QFile::remove(back);
 }
 
 void TestTransferControl::stateTexts_data()

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void textFilesDeclarationAsBrowsersFindIt();
     void settingsStore();
     void commonDialogKeepsStateAndReportsCancel();
+    void commonDialogTitleServesOneDialog_data();
+    void commonDialogTitleServesOneDialog();
     void commonDialogFilter();
     void scriptedPrompterFailsOnUnexpectedPrompt();
     void realPrompterShowsTextAsWritten_data();
@@ -490,6 +492,46 @@ void TestPlatform::commonDialogKeepsStateAndReportsCancel()
     QVERIFY(!dlg.ShowColor());
     QCOMPARE(dlg.Color, QColor(Qt::black));
     QV_VERIFY_PROMPTS(prompter);
+}
+
+void TestPlatform::commonDialogTitleServesOneDialog_data()
+{
+    QTest::addColumn<QString>("first");  // the dialog the title was set for
+    QTest::addColumn<QString>("then");   // the file dialog the same object shows next
+    QTest::newRow("Print, then Open") << "Print" << "Open";
+    QTest::newRow("Page Setup, then Save As") << "Page Setup" << "Save As";
+    QTest::newRow("Open, then Save As") << "Open" << "Save As";
+}
+
+void TestPlatform::commonDialogTitleServesOneDialog()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    ScriptedPrompter prompter;
+    CommonDialog dlg;
+    dlg.DialogTitle = first;
+    if (first == "Open") {
+        prompter.expect(ScriptedPrompter::OpenFile{first, std::nullopt});
+        dlg.ShowOpen();
+        QCOMPARE(prompter.lastFileRequest().title, first);
+    } else {
+        prompter.expect(ScriptedPrompter::Printer{false});
+        if (first == "Print")
+            dlg.ShowPrinter(dlg.printer());
+        else
+            dlg.ShowPageSetup();
+    }
+    if (then == "Open") {
+        prompter.expect(ScriptedPrompter::OpenFile{{}, std::nullopt});
+        dlg.ShowOpen();
+    } else {
+        prompter.expect(ScriptedPrompter::SaveFile{{}, std::nullopt});
+        dlg.ShowSave();
+    }
+    QV_VERIFY_PROMPTS(prompter);
+    // An empty title: the file dialog, and its question before replacing a
+    // file, take their own.
+    QCOMPARE(prompter.lastFileRequest().title, QString());
 }
 
 void TestPlatform::commonDialogFilter()

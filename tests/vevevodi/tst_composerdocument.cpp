@@ -292,7 +292,8 @@ void TestComposerDocument::printsTheSource()
     QVERIFY(pdfText(pdf).contains("<p>printed</p>"));
     prompter.expect(ScriptedPrompter::Printer{false});
     Menus::find(c, "mnuPageSetup")->trigger();
-    QCOMPARE(c->ComDlg.DialogTitle, QString("Page Setup"));
+    // The title served the page setup only; the next file dialog names itself.
+    QCOMPARE(c->ComDlg.DialogTitle, QString());
     QV_VERIFY_PROMPTS(prompter);
 }
 

@@ -727,10 +727,16 @@ void TestViewerWindows::exitAsksForEveryWindow_data()
     QTest::addColumn<bool>("fromViewer");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("exits");
-    QTest::newRow("yes") << Answer::Yes << false << true << 1;
-    QTest::newRow("no") << Answer::No << true << false << 1;
-    QTest::newRow("cancel") << Answer::Cancel << false << false << 0;
-    QTest::newRow("cancel, from viewer") << Answer::Cancel << true << false << 0;
+    QTest::addColumn<Answer>("mainAnswer");
+    QTest::newRow("yes") << Answer::Yes << false << true << 1 << Answer::No;
+    QTest::newRow("no") << Answer::No << true << false << 1 << Answer::No;
+    QTest::newRow("cancel") << Answer::Cancel << false << false << 0 << Answer::No;
+    QTest::newRow("cancel, from viewer") << Answer::Cancel << true << false << 0 << Answer::No;
+    // The main window's question is one of several: it names its file and
+    // its Cancel ends Exit before any other window is asked.
+    QTest::newRow("main cancels") << Answer::Cancel << false << false << 0 << Answer::Cancel;
+    QTest::newRow("main cancels, from viewer")
+        << Answer::Cancel << true << false << 0 << Answer::Cancel;
 }
 
 void TestViewerWindows::exitAsksForEveryWindow()
@@ -739,6 +745,7 @@ void TestViewerWindows::exitAsksForEveryWindow()
     QFETCH(bool, fromViewer);
     QFETCH(bool, saved);
     QFETCH(int, exits);
+    QFETCH(Answer, mainAnswer);
     ComposerWindow *w = openViewer("A.html", "<html><body><p>viewer page</p></body></html>");
     ComposerWindow *clean = openViewer("B.html", "<html><body><p>clean page</p></body></html>");
     QVERIFY(w && clean);
@@ -748,10 +755,13 @@ void TestViewerWindows::exitAsksForEveryWindow()
 
     ScriptedPrompter p;
     // The main document first, then every other window with unsaved work.
-    p.expect(Msg{"File not saved. Would you like to save your file first?", "Assistant: Quorl",
-                 Icon::Question, Buttons::YesNo, Answer::No});
-    p.expect(Msg{own + ": File not saved. Would you like to save your file first?",
-                 "Assistant: Quorl", Icon::Question, Buttons::YesNoCancel, answer});
+    const Msg mainQuestion{
+        m_mainPath + ": File not saved. Would you like to save your file first?",
+        "Assistant: Quorl", Icon::Question, Buttons::YesNoCancel, mainAnswer};
+    p.expect(mainQuestion);
+    if (mainAnswer != Answer::Cancel)
+        p.expect(Msg{own + ": File not saved. Would you like to save your file first?",
+                     "Assistant: Quorl", Icon::Question, Buttons::YesNoCancel, answer});
     if (answer != Answer::Cancel)
         p.expect(kExitQuestion);
     Menus::find(fromViewer ? w : c, "mnuExit")->trigger();
@@ -765,9 +775,11 @@ void TestViewerWindows::exitAsksForEveryWindow()
 
     // The source window's Exit asks the same.
     if (answer == Answer::Cancel) {
-        p.expect(Msg{{}, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::No});
-        p.expect(Msg{own + ": File not saved. Would you like to save your file first?",
-                     "Assistant: Quorl", Icon::Question, Buttons::YesNoCancel, Answer::Cancel});
+        p.expect(mainQuestion);
+        if (mainAnswer != Answer::Cancel)
+            p.expect(Msg{own + ": File not saved. Would you like to save your file first?",
+                         "Assistant: Quorl", Icon::Question, Buttons::YesNoCancel,
+                         Answer::Cancel});
         q->Exit();
         QV_VERIFY_PROMPTS(p);
         QCOMPARE(m_exits, 0);
