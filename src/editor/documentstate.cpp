@@ -3,7 +3,6 @@
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,20 +15,24 @@ QString absolute(const QString &file)
 
 } // namespace
 
-QByteArray DocumentState::digestOf(const QString &file)
+DocumentState::OnDisk DocumentState::look(const QString &file, const OnDisk *before)
 {
-    // The bytes, not time and size: a rewrite of the same length within
-    // one tick of the file system's clock would look unchanged.
-    QByteArray bytes;
-    if (!RegularFile::readAll(file, &bytes))
-        return {};
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    OnDisk now;
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return now;
+    now.size = info.size();
+    // The bytes, not the time: a rewrite of the same length within one tick
+    // of the file system's clock keeps it.
+    if (!before || before->size == now.size)
+        now.digest = RegularFile::digest(file);
+    return now;
 }
 
 void DocumentState::recordFile(const QString &file)
 {
     m_file = absolute(file);
-    m_digest = digestOf(file);
+    m_onDisk = look(file);
 }
 
 bool DocumentState::mayReplace(const QString &file) const
@@ -38,8 +41,9 @@ bool DocumentState::mayReplace(const QString &file) const
         return true;
     // A file deleted meanwhile is simply written again; one that cannot be
     // read is left to the write, which reports what fails.
-    const QByteArray now = digestOf(file);
-    if (now.isEmpty() || now == m_digest)
+    const OnDisk now = look(file, &m_onDisk);
+    if (now.size < 0 || (now.size == m_onDisk.size && (now.digest.isEmpty()
+                                                       || now.digest == m_onDisk.digest)))
         return true;
     return Prompter::ask(QDir::toNativeSeparators(file)
                              + QStringLiteral(" was changed by another program since it was "

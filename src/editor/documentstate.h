@@ -26,11 +26,17 @@ public:
     // to replace it, and gives the answer.
     bool mayReplace(const QString &file) const;
 
-    // What tells one version of a file from another: a digest of its
-    // bytes, empty when it cannot be read (or does not exist).
-    static QByteArray digestOf(const QString &file);
-
 private:
+    // What tells one version of a file from another.
+    struct OnDisk {
+        qint64 size = -1;
+        // Of the bytes; empty when they could not be read (or no file is there).
+        QByteArray digest;
+    };
+    // The file as it is now. Its bytes are read only when before (if given)
+    // leaves the question open: a file of another size has changed.
+    static OnDisk look(const QString &file, const OnDisk *before = nullptr);
+
     QString m_file;
-    QByteArray m_digest;
+    OnDisk m_onDisk;
 };

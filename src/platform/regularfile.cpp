@@ -1,8 +1,10 @@
 #include "platform/regularfile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 #include <cerrno>
@@ -49,6 +51,16 @@ QString openedPath(int fd)
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
     return n > 0 ? QFile::decodeName(QByteArray(target, qsizetype(n))) : QString();
+}
+
+constexpr qint64 kPiece = 1 << 16;
+
+QString tooLarge(qint64 size, qint64 limit)
+{
+    const QLocale c = QLocale::c();
+    return QStringLiteral("The file holds %1; files of up to %2 can be opened.")
+        .arg(c.formattedDataSize(size, 1, QLocale::DataSizeSIFormat),
+             c.formattedDataSize(limit, 0, QLocale::DataSizeSIFormat));
 }
 
 } // namespace
@@ -115,15 +127,50 @@ bool openForReading(QFile &file, QString *error)
     return true;
 }
 
-bool readAll(const QString &path, QByteArray *bytes, QString *error)
+bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
 {
     QFile file(path);
     if (!openForReading(file, error))
         return false;
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, file.errorString());
+    // The size is known before anything is allocated; a file that grows
+    // meanwhile is read only up to the limit.
+    if (file.size() > limit)
+        return fail(error, tooLarge(file.size(), limit));
+    QByteArray out;
+    out.reserve(qsizetype(file.size()));
+    for (;;) {
+        const qsizetype had = out.size();
+        const qint64 want = qMin(kPiece, limit + 1 - had);
+        out.resize(had + qsizetype(want));
+        const qint64 n = file.read(out.data() + had, want);
+        out.resize(had + qsizetype(qMax<qint64>(n, 0)));
+        if (n < 0)
+            return fail(error, file.errorString());
+        if (n == 0)
+            break;
+        if (out.size() > limit)
+            return fail(error, tooLarge(out.size(), limit));
+    }
+    *bytes = std::move(out);
     return true;
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    if (!openForReading(file))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(piece.constData(), qsizetype(n)));
+    }
+    return hash.result();
 }
 
 } // namespace RegularFile

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void exitOffersToSaveUnsavedWork();
     void saveChecksTheFile_data();
     void saveChecksTheFile();
+    void filesTooLargeToHold();
 
 private:
     TestEnv m_env;
@@ -577,6 +578,39 @@ void TestSourceFiles::saveChecksTheFile()
         w->Save();
         QCOMPARE(bytesOf(ext), QByteArray("<p>again</p>\r\n"));
     }
+}
+
+void TestSourceFiles::filesTooLargeToHold()
+{
+    // Sparse, so 20 GB take no room.
+    constexpr qint64 huge = 20'000'000'000;
+    const QString big = m_env.scratch("big.html");
+    writeFile(big, "");
+    QVERIFY(QFile::resize(big, huge));
+    w->area->setText("my page");
+    w->star.clear();
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", big});
+    p.expect(Msg{"Unable to open " + big
+                     + "\r\nThe file holds 20.0 GB; files of up to 500 MB can be opened.",
+                 "Assistant: Quorl", Icon::Critical});
+    w->Open();
+    QV_VERIFY_PROMPTS(p);
+    QCOMPARE(w->area->text(), QString("my page"));
+
+    // Made as large by another program after it was opened, it has changed,
+    // and the check reads none of it.
+    const QString grows = m_env.scratch("grows.html");
+    writeFile(grows, "<p>small</p>\r\n");
+    p.expect(ScriptedPrompter::OpenFile{"", grows});
+    w->Open();
+    w->area->setText("<p>mine</p>");
+    QVERIFY(QFile::resize(grows, huge));
+    p.expect(changedQuestion(grows, Answer::No));
+    w->Save();
+    QV_VERIFY_PROMPTS(p);
+    QCOMPARE(QFileInfo(grows).size(), huge);
+    QCOMPARE(w->star, QString("*"));
 }
 
 void TestSourceFiles::closeUnloadsTheListAndRunsExit()
