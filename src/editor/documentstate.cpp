@@ -19,6 +19,9 @@ DocumentState::OnDisk DocumentState::look(const QString &file, const OnDisk *bef
 {
     OnDisk now;
     const QFileInfo info(file);
+    now.link = info.isSymLink();
+    now.there = now.link || info.exists();
+    now.real = info.canonicalFilePath();
     if (!info.isFile())
         return now;
     now.size = info.size();
@@ -40,10 +43,13 @@ bool DocumentState::mayReplace(const QString &file) const
     if (m_file.isEmpty() || absolute(file) != m_file)
         return true;
     // A file deleted meanwhile is simply written again; one that cannot be
-    // read is left to the write, which reports what fails.
+    // read is left to the write, which reports what fails. A link in its
+    // place, or a folder moved behind one, would take the page elsewhere.
     const OnDisk now = look(file, &m_onDisk);
-    if (now.size < 0 || (now.size == m_onDisk.size && (now.digest.isEmpty()
-                                                       || now.digest == m_onDisk.digest)))
+    const OnDisk &was = m_onDisk;
+    if (!now.there
+        || (now.link == was.link && now.real == was.real && now.size == was.size
+            && (now.digest.isEmpty() || now.digest == was.digest)))
         return true;
     return Prompter::ask(QDir::toNativeSeparators(file)
                              + QStringLiteral(" was changed by another program since it was "

@@ -29,6 +29,9 @@ public:
 private:
     // What tells one version of a file from another.
     struct OnDisk {
+        bool there = false;  // a file, or a link, even to nothing
+        bool link = false;
+        QString real;        // where the path leads, links and folders resolved
         qint64 size = -1;
         // Of the bytes; empty when they could not be read (or no file is there).
         QByteArray digest;

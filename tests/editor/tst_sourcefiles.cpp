@@ -524,6 +524,13 @@ void TestSourceFiles::saveChecksTheFile_data()
     QTest::newRow("save, same size") << "save" << "same size" << std::optional(Answer::No)
                                      << false;
     QTest::newRow("save, deleted") << "save" << "delete" << none << true;
+    // A link in its place leads elsewhere, even to nothing yet or to the same bytes.
+    QTest::newRow("save, link to nothing, no") << "save" << "link to nothing"
+                                               << std::optional(Answer::No) << false;
+    QTest::newRow("save, link to nothing, yes") << "save" << "link to nothing"
+                                                << std::optional(Answer::Yes) << true;
+    QTest::newRow("save, link to a copy, no") << "save" << "link to a copy"
+                                              << std::optional(Answer::No) << false;
     QTest::newRow("save as, changed, no") << "save as" << "write" << std::optional(Answer::No)
                                           << false;
     QTest::newRow("exit, changed, no") << "exit" << "write" << std::optional(Answer::No)
@@ -537,6 +544,9 @@ void TestSourceFiles::saveChecksTheFile()
     QFETCH(std::optional<Answer>, answer);
     QFETCH(bool, written);
     const QString ext = m_env.scratch("ext.html");
+    const QString elsewhere = m_env.scratch("elsewhere/ext.html");
+    QFile::remove(ext);
+    QDir(m_env.scratch("elsewhere")).removeRecursively();
     writeFile(ext, "<p>first</p>\r\n");
     m_exits = 0;
     ScriptedPrompter p;
@@ -546,11 +556,19 @@ void TestSourceFiles::saveChecksTheFile()
     w->Save();
     QV_VERIFY_PROMPTS(p);
 
-    const QByteArray theirs = meanwhile == "same size" ? "<p>other</p>\r\n" : "theirs\r\n";
-    if (meanwhile == "delete")
+    QByteArray theirs = meanwhile == "same size" ? "<p>other</p>\r\n" : "theirs\r\n";
+    if (meanwhile.startsWith("link")) {
+        QVERIFY(QDir().mkpath(m_env.scratch("elsewhere")));
+        theirs = meanwhile == "link to a copy" ? bytesOf(ext) : QByteArray("<missing>");
+        if (meanwhile == "link to a copy")
+            QVERIFY(QFile::copy(ext, elsewhere));
         QVERIFY(QFile::remove(ext));
-    else if (!meanwhile.isEmpty())
+        QVERIFY(QFile::link(elsewhere, ext));
+    } else if (meanwhile == "delete") {
+        QVERIFY(QFile::remove(ext));
+    } else if (!meanwhile.isEmpty()) {
         writeFile(ext, theirs);
+    }
     w->area->setText("<p>mine!</p>");
     if (route == "save as")
         p.expect(ScriptedPrompter::SaveFile{"", ext});
