@@ -2,9 +2,12 @@
 
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
+#include "platform/workerwait.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -15,7 +18,19 @@ QString absolute(const QString &file)
 
 } // namespace
 
-DocumentState::OnDisk DocumentState::look(const QString &file, const OnDisk *before)
+std::optional<DocumentState::OnDisk> DocumentState::look(const QString &file,
+                                                         const OnDisk *before)
+{
+    // Copies: the thread may outlive this call.
+    const auto now = std::make_shared<OnDisk>();
+    const std::optional<OnDisk> was = before ? std::optional(*before) : std::nullopt;
+    if (!WorkerWait::run(QStringLiteral("Checking ") + QFileInfo(file).fileName(),
+                         [now, file, was] { *now = lookNow(file, was ? &*was : nullptr); }))
+        return std::nullopt;
+    return *now;
+}
+
+DocumentState::OnDisk DocumentState::lookNow(const QString &file, const OnDisk *before)
 {
     OnDisk now;
     const QFileInfo info(file);
@@ -35,7 +50,7 @@ DocumentState::OnDisk DocumentState::look(const QString &file, const OnDisk *bef
 void DocumentState::recordFile(const QString &file)
 {
     m_file = absolute(file);
-    m_onDisk = look(file);
+    m_onDisk = look(file).value_or(OnDisk());
 }
 
 bool DocumentState::mayReplace(const QString &file) const
@@ -45,8 +60,10 @@ bool DocumentState::mayReplace(const QString &file) const
     // A file deleted meanwhile is simply written again; one that cannot be
     // read is left to the write, which reports what fails. A link in its
     // place, or a folder moved behind one, would take the page elsewhere.
-    const OnDisk now = look(file, &m_onDisk);
-    const OnDisk &was = m_onDisk;
+    const std::optional<OnDisk> looked = look(file, &m_onDisk);
+    if (!looked)
+        return false;
+    const OnDisk &now = *looked, &was = m_onDisk;
     if (!now.there
         || (now.link == was.link && now.real == was.real && now.size == was.size
             && (now.digest.isEmpty() || now.digest == was.digest)))

@@ -1,5 +1,7 @@
 #include "platform/regularfile.h"
 
+#include "platform/workerwait.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +73,11 @@ QString refusal()
     return QStringLiteral("Not a regular file");
 }
 
+QString givenUp()
+{
+    return QStringLiteral("The read was given up.");
+}
+
 bool inSpecialFolder(const QString &path)
 {
     if (path.isEmpty())
@@ -127,7 +135,9 @@ bool openForReading(QFile &file, QString *error)
     return true;
 }
 
-bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
+namespace {
+
+bool readNow(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
 {
     QFile file(path);
     if (!openForReading(file, error))
@@ -155,7 +165,7 @@ bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limi
     return true;
 }
 
-QByteArray digest(const QString &path)
+QByteArray digestNow(const QString &path)
 {
     QFile file(path);
     if (!openForReading(file))
@@ -171,6 +181,39 @@ QByteArray digest(const QString &path)
         hash.addData(QByteArrayView(piece.constData(), qsizetype(n)));
     }
     return hash.result();
+}
+
+QString named(const char *what, const QString &path)
+{
+    return QLatin1String(what) + QFileInfo(path).fileName();
+}
+
+} // namespace
+
+bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
+{
+    struct Read {
+        bool ok = false;
+        QByteArray bytes;
+        QString error;
+    };
+    const auto read = std::make_shared<Read>();
+    if (!WorkerWait::run(named("Opening ", path), [read, path, limit] {
+            read->ok = readNow(path, &read->bytes, &read->error, limit);
+        }))
+        return fail(error, givenUp());
+    if (!read->ok)
+        return fail(error, read->error);
+    *bytes = std::move(read->bytes);
+    return true;
+}
+
+QByteArray digest(const QString &path)
+{
+    const auto sum = std::make_shared<QByteArray>();
+    if (!WorkerWait::run(named("Checking ", path), [sum, path] { *sum = digestNow(path); }))
+        return {};
+    return *sum;
 }
 
 } // namespace RegularFile

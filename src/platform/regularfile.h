@@ -13,6 +13,8 @@ namespace RegularFile {
 
 // What a refused file is told with: "Not a regular file".
 QString refusal();
+// What a read the user gave up is told with.
+QString givenUp();
 
 // True for a path in the kernel's folders of special files (/proc, /sys,
 // /dev), also when reached through a link. Never reads or opens anything.
@@ -35,11 +37,14 @@ constexpr qint64 kLargestFile = 500'000'000;
 
 // The whole content of the regular file at path, when it holds at most limit
 // bytes; a larger file is refused with its size, before anything is read.
+// Read away from the window (see WorkerWait), so a file that does not
+// answer leaves it usable, and the user may give the read up.
 bool readAll(const QString &path, QByteArray *bytes, QString *error = nullptr,
              qint64 limit = kLargestFile);
 
 // A SHA-256 digest of the regular file at path, read in pieces, so a file of
-// any size is checked in little memory; empty when it cannot be read.
+// any size is checked in little memory, and away from the window; empty
+// when it cannot be read or the user gave the read up.
 QByteArray digest(const QString &path);
 
 } // namespace RegularFile

@@ -1,18 +1,28 @@
 #include "app/windowregistry.h"
 #include "editor/recentfiles.h"
 #include "editor/sourcewindow.h"
+#include "platform/busywait.h"
 #include "platform/programexit.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
+#include "platform/workerwait.h"
 #include "support/files.h"
+#include "support/hangguard.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using Msg = ScriptedPrompter::Message;
 using Icon = Prompter::Icon;
@@ -77,6 +87,8 @@ private Q_SLOTS:
     void saveChecksTheFile_data();
     void saveChecksTheFile();
     void filesTooLargeToHold();
+    void stalledReadsCanBeGivenUp_data();
+    void stalledReadsCanBeGivenUp();
 
 private:
     TestEnv m_env;
@@ -629,6 +641,82 @@ void TestSourceFiles::filesTooLargeToHold()
     QV_VERIFY_PROMPTS(p);
     QCOMPARE(QFileInfo(grows).size(), huge);
     QCOMPARE(w->star, QString("*"));
+}
+
+void TestSourceFiles::stalledReadsCanBeGivenUp_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("open") << "open" << "Opening s2.html";
+    QTest::newRow("recent") << "recent" << "Opening s2.html";
+    QTest::newRow("save") << "save" << "Checking s2.html";
+}
+
+void TestSourceFiles::stalledReadsCanBeGivenUp()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, shown);
+    const QString path = m_env.scratch("s2.html");
+    writeFile(path, "<p>on disk</p>\r\n");
+    ScriptedPrompter p;
+    if (route == "save") {
+        p.expect(ScriptedPrompter::OpenFile{"", path});
+        w->Open();
+        QV_VERIFY_PROMPTS(p);
+    } else {
+        w->DocumentPath = m_env.scratch("kept.html");
+        SettingsStore::setValue("MRUs", "5", path);
+        RecentFiles::showKeys(1);
+    }
+    w->area->setText("<p>typed</p>");
+    w->star = route == "save" ? "*" : "";
+    const QString documentPath = w->DocumentPath;
+
+    // The file system stops answering: the read does not return until the
+    // gate opens, long after the user gave it up.
+    const auto gate = std::make_shared<QSemaphore>();
+    WorkerWait::setStallForTests([gate] { gate->acquire(); });
+    BusyWait::setShowAfterMs(100);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    QString label;
+    int ticksWhenShown = -1;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != "BusyWait" || !top->isVisible() || ticksWhenShown >= 0)
+                continue;
+            label = top->findChild<QLabel *>("lblWhat")->text();
+            ticksWhenShown = ticks;
+            QTest::mouseClick(top->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+        }
+    });
+    watch.start(20);
+    {
+        HangGuard guard("A read that stalls");
+        if (route == "open") {
+            p.expect(ScriptedPrompter::OpenFile{"", path});
+            w->Open();
+        } else if (route == "recent") {
+            w->OpenRecent(4);
+        } else {
+            w->Save();
+        }
+    }
+    WorkerWait::setStallForTests(nullptr);
+    BusyWait::setShowAfterMs(1000);
+    gate->release();
+    QTest::qWait(100);  // the read given up ends, unseen
+
+    QV_VERIFY_PROMPTS(p);  // and nothing is told after the Cancel
+    QCOMPARE(label, shown);
+    QVERIFY2(ticksWhenShown >= 5, qPrintable(QString::number(ticksWhenShown)));
+    QCOMPARE(w->area->text(), QString("<p>typed</p>"));
+    QCOMPARE(w->DocumentPath, documentPath);
+    QCOMPARE(w->star, QString(route == "save" ? "*" : ""));
+    QCOMPARE(bytesOf(path), QByteArray("<p>on disk</p>\r\n"));
 }
 
 void TestSourceFiles::closeUnloadsTheListAndRunsExit()
