@@ -159,7 +159,7 @@ bool readNow(const QString &path, QByteArray *bytes, QString *error, qint64 limi
         if (n == 0)
             break;
         if (out.size() > limit)
-            return fail(error, tooLarge(out.size(), limit));
+            return fail(error, tooLarge(qMax(file.size(), qint64(out.size())), limit));
     }
     *bytes = std::move(out);
     return true;
