@@ -2,6 +2,7 @@
 
 #include "editor/documentstate.h"
 #include "platform/prompter.h"
+#include "platform/regularfile.h"
 #include "platform/textfiles.h"
 
 #include <QDir>
@@ -20,6 +21,9 @@ void report(const QString &what, const QString &path, const QString &reason)
 
 void reportOpenFailure(const QString &path, const QString &reason)
 {
+    // The user gave the read up, and knows.
+    if (reason == RegularFile::givenUp())
+        return;
     report(QStringLiteral("Unable to open %1"), path, reason);
 }
 

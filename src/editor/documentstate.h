@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class SourceArea;
 
 // One document of a document window: its text, its file, the modified
@@ -23,14 +25,26 @@ public:
     void recordFile(const QString &file);
     // Before file is replaced: true when it is not the file last read or
     // written, is gone, or is still as it was then. Otherwise asks whether
-    // to replace it, and gives the answer.
+    // to replace it, and gives the answer; false when the user gave the
+    // look at the file up.
     bool mayReplace(const QString &file) const;
 
-    // What tells one version of a file from another: a digest of its
-    // bytes, empty when it cannot be read (or does not exist).
-    static QByteArray digestOf(const QString &file);
-
 private:
+    // What tells one version of a file from another.
+    struct OnDisk {
+        bool there = false;  // a file, or a link, even to nothing
+        bool link = false;
+        QString real;        // where the path leads, links and folders resolved
+        qint64 size = -1;
+        // Of the bytes; empty when they could not be read (or no file is there).
+        QByteArray digest;
+    };
+    // The file as it is now, looked at away from the window; nothing when
+    // the user gave the look up. Its bytes are read only when before (if
+    // given) leaves the question open: a file of another size has changed.
+    static std::optional<OnDisk> look(const QString &file, const OnDisk *before = nullptr);
+    static OnDisk lookNow(const QString &file, const OnDisk *before);
+
     QString m_file;
-    QByteArray m_digest;
+    OnDisk m_onDisk;
 };

@@ -691,11 +691,17 @@ bool HtmlEditView::LoadDocument(const QString &pathOrUrl, QString *error,
     QString text;
     QString why;
     TextFiles::Format read;
-    // A folder or FIFO exists: the reader tells what it is instead.
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    // Read first: a file system that does not answer must not hold the
+    // window at a look at the file. A folder or FIFO exists: the reader
+    // tells what it is instead.
+    const QPointer<HtmlEditView> alive(this);
+    if (path.isEmpty()) {
         why = QStringLiteral("The file does not exist.");
     } else if (!TextFiles::read(path, &text, &why, &read)) {
-        // why holds the reason
+        if (why != RegularFile::givenUp() && !QFileInfo::exists(path))
+            why = QStringLiteral("The file does not exist.");
+    } else if (!alive) {
+        return false;  // the view went while the file was read
     } else {
         if (format)
             *format = read;

@@ -1,12 +1,17 @@
 #include "platform/regularfile.h"
 
+#include "platform/workerwait.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,11 +56,26 @@ QString openedPath(int fd)
     return n > 0 ? QFile::decodeName(QByteArray(target, qsizetype(n))) : QString();
 }
 
+constexpr qint64 kPiece = 1 << 16;
+
+QString tooLarge(qint64 size, qint64 limit)
+{
+    const QLocale c = QLocale::c();
+    return QStringLiteral("The file holds %1; files of up to %2 can be opened.")
+        .arg(c.formattedDataSize(size, 1, QLocale::DataSizeSIFormat),
+             c.formattedDataSize(limit, 0, QLocale::DataSizeSIFormat));
+}
+
 } // namespace
 
 QString refusal()
 {
     return QStringLiteral("Not a regular file");
+}
+
+QString givenUp()
+{
+    return QStringLiteral("The read was given up.");
 }
 
 bool inSpecialFolder(const QString &path)
@@ -115,15 +135,85 @@ bool openForReading(QFile &file, QString *error)
     return true;
 }
 
-bool readAll(const QString &path, QByteArray *bytes, QString *error)
+namespace {
+
+bool readNow(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
 {
     QFile file(path);
     if (!openForReading(file, error))
         return false;
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, file.errorString());
+    // The size is known before anything is allocated; a file that grows
+    // meanwhile is read only up to the limit.
+    if (file.size() > limit)
+        return fail(error, tooLarge(file.size(), limit));
+    QByteArray out;
+    out.reserve(qsizetype(file.size()));
+    for (;;) {
+        const qsizetype had = out.size();
+        const qint64 want = qMin(kPiece, limit + 1 - had);
+        out.resize(had + qsizetype(want));
+        const qint64 n = file.read(out.data() + had, want);
+        out.resize(had + qsizetype(qMax<qint64>(n, 0)));
+        if (n < 0)
+            return fail(error, file.errorString());
+        if (n == 0)
+            break;
+        if (out.size() > limit)
+            return fail(error, tooLarge(qMax(file.size(), qint64(out.size())), limit));
+    }
+    *bytes = std::move(out);
     return true;
+}
+
+QByteArray digestNow(const QString &path)
+{
+    QFile file(path);
+    if (!openForReading(file))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(piece.constData(), qsizetype(n)));
+    }
+    return hash.result();
+}
+
+QString named(const char *what, const QString &path)
+{
+    return QLatin1String(what) + QFileInfo(path).fileName();
+}
+
+} // namespace
+
+bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
+{
+    struct Read {
+        bool ok = false;
+        QByteArray bytes;
+        QString error;
+    };
+    const auto read = std::make_shared<Read>();
+    if (!WorkerWait::run(named("Opening ", path), [read, path, limit] {
+            read->ok = readNow(path, &read->bytes, &read->error, limit);
+        }))
+        return fail(error, givenUp());
+    if (!read->ok)
+        return fail(error, read->error);
+    *bytes = std::move(read->bytes);
+    return true;
+}
+
+QByteArray digest(const QString &path)
+{
+    const auto sum = std::make_shared<QByteArray>();
+    if (!WorkerWait::run(named("Checking ", path), [sum, path] { *sum = digestNow(path); }))
+        return {};
+    return *sum;
 }
 
 } // namespace RegularFile

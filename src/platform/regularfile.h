@@ -13,6 +13,8 @@ namespace RegularFile {
 
 // What a refused file is told with: "Not a regular file".
 QString refusal();
+// What a read the user gave up is told with.
+QString givenUp();
 
 // True for a path in the kernel's folders of special files (/proc, /sys,
 // /dev), also when reached through a link. Never reads or opens anything.
@@ -27,7 +29,22 @@ bool isRegular(const QString &path);
 // too, so a FIFO put in place after a listing cannot block the open.
 bool openForReading(QFile &file, QString *error = nullptr);
 
-// The whole content of the regular file at path.
-bool readAll(const QString &path, QByteArray *bytes, QString *error = nullptr);
+// The most bytes a file read whole may hold. Every page passes through the
+// composer's engine as one string, which holds at most 2^29 - 24 UTF-16 units
+// (V8 on 64-bit systems), and no file decodes to more units than it has
+// bytes; so any file up to this can be edited in both windows.
+constexpr qint64 kLargestFile = 500'000'000;
+
+// The whole content of the regular file at path, when it holds at most limit
+// bytes; a larger file is refused with its size, before anything is read.
+// Read away from the window (see WorkerWait), so a file that does not
+// answer leaves it usable, and the user may give the read up.
+bool readAll(const QString &path, QByteArray *bytes, QString *error = nullptr,
+             qint64 limit = kLargestFile);
+
+// A SHA-256 digest of the regular file at path, read in pieces, so a file of
+// any size is checked in little memory, and away from the window; empty
+// when it cannot be read or the user gave the read up.
+QByteArray digest(const QString &path);
 
 } // namespace RegularFile

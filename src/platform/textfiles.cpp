@@ -9,7 +9,10 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TextFiles {
@@ -446,6 +449,9 @@ bool write(const QString &path, const QString &text, QString *error, const Forma
 
 namespace {
 
+const QString kDamaged =
+    QStringLiteral(" (the file was written in place and may now be damaged)");
+
 // Whether the running user may make files in the folder of path.
 bool folderWritable(const QString &path)
 {
@@ -477,7 +483,8 @@ bool Replacement::open()
     const QString why = m_save.errorString();
     // ReadWrite keeps the old content until commit() writes the new one.
     if (folderWritable(m_save.fileName()) || !QFileInfo(m_save.fileName()).isFile()
-        || !m_inPlace.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        || !m_inPlace.open(QIODevice::ReadWrite | QIODevice::ExistingOnly
+                           | QIODevice::Unbuffered))
         return fail(why);
     m_holding = true;
     return true;
@@ -507,15 +514,42 @@ bool Replacement::commit()
     if (!m_holding)
         return m_save.commit() || fail(m_save.errorString());
     m_holding = false;
-    const bool written = m_inPlace.write(m_held) == m_held.size()
-                         && m_inPlace.resize(m_held.size()) && m_inPlace.flush();
-    const QString why = m_inPlace.errorString();
+    const QString why = writeInPlace();
     m_inPlace.close();
     m_held.clear();
-    if (!written)
-        return fail(QStringLiteral("%1 (the file was written in place and may now be "
-                                   "damaged)").arg(why));
-    return true;
+    return why.isEmpty() || fail(why);
+}
+
+QString Replacement::writeInPlace()
+{
+    const int fd = m_inPlace.handle();
+    const qint64 size = m_held.size();
+    const auto cause = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    // The room the new bytes need is taken before the first old byte
+    // changes, so a full disk is found while the old file is whole.
+    struct stat before {};
+    if (::fstat(fd, &before) != 0)
+        return cause(errno);
+    if (size > before.st_size) {
+        if (const int error = ::posix_fallocate(fd, 0, size)) {
+            // Where the file system cannot reserve, the C library writes
+            // zeros past the end instead; they go again.
+            if (::ftruncate(fd, before.st_size) != 0)
+                return cause(error) + kDamaged;
+            return QStringLiteral("%1 (the file was left as it was)").arg(cause(error));
+        }
+    }
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, m_held.constData() + done, size_t(size - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return cause(n < 0 ? errno : ENOSPC) + kDamaged;
+        done += n;
+    }
+    if (::ftruncate(fd, size) != 0)
+        return cause(errno) + kDamaged;
+    return QString();
 }
 
 void Replacement::cancel()

@@ -49,7 +49,8 @@ bool write(const QString &path, const QString &text, QString *error = nullptr,
 // is renamed over it only when everything was written. Where none can be
 // made there (a folder the user cannot write) but the file itself can be
 // written, the bytes are held until commit() and written into the file in
-// place; a failure then says that the old file may be damaged.
+// place, once the room they need is reserved; a failure after that says
+// that the old file may be damaged.
 class Replacement
 {
 public:
@@ -67,6 +68,8 @@ public:
 
 private:
     bool fail(const QString &why);
+    // Writes the held bytes into the file; empty, or why it failed.
+    QString writeInPlace();
 
     QSaveFile m_save;
     QFile m_inPlace;

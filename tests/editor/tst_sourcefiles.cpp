@@ -1,18 +1,28 @@
 #include "app/windowregistry.h"
 #include "editor/recentfiles.h"
 #include "editor/sourcewindow.h"
+#include "platform/busywait.h"
 #include "platform/programexit.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
+#include "platform/workerwait.h"
 #include "support/files.h"
+#include "support/hangguard.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using Msg = ScriptedPrompter::Message;
 using Icon = Prompter::Icon;
@@ -76,6 +86,9 @@ private Q_SLOTS:
     void exitOffersToSaveUnsavedWork();
     void saveChecksTheFile_data();
     void saveChecksTheFile();
+    void filesTooLargeToHold();
+    void stalledReadsCanBeGivenUp_data();
+    void stalledReadsCanBeGivenUp();
 
 private:
     TestEnv m_env;
@@ -523,6 +536,13 @@ void TestSourceFiles::saveChecksTheFile_data()
     QTest::newRow("save, same size") << "save" << "same size" << std::optional(Answer::No)
                                      << false;
     QTest::newRow("save, deleted") << "save" << "delete" << none << true;
+    // A link in its place leads elsewhere, even to nothing yet or to the same bytes.
+    QTest::newRow("save, link to nothing, no") << "save" << "link to nothing"
+                                               << std::optional(Answer::No) << false;
+    QTest::newRow("save, link to nothing, yes") << "save" << "link to nothing"
+                                                << std::optional(Answer::Yes) << true;
+    QTest::newRow("save, link to a copy, no") << "save" << "link to a copy"
+                                              << std::optional(Answer::No) << false;
     QTest::newRow("save as, changed, no") << "save as" << "write" << std::optional(Answer::No)
                                           << false;
     QTest::newRow("exit, changed, no") << "exit" << "write" << std::optional(Answer::No)
@@ -536,6 +556,9 @@ void TestSourceFiles::saveChecksTheFile()
     QFETCH(std::optional<Answer>, answer);
     QFETCH(bool, written);
     const QString ext = m_env.scratch("ext.html");
+    const QString elsewhere = m_env.scratch("elsewhere/ext.html");
+    QFile::remove(ext);
+    QDir(m_env.scratch("elsewhere")).removeRecursively();
     writeFile(ext, "<p>first</p>\r\n");
     m_exits = 0;
     ScriptedPrompter p;
@@ -545,11 +568,19 @@ void TestSourceFiles::saveChecksTheFile()
     w->Save();
     QV_VERIFY_PROMPTS(p);
 
-    const QByteArray theirs = meanwhile == "same size" ? "<p>other</p>\r\n" : "theirs\r\n";
-    if (meanwhile == "delete")
+    QByteArray theirs = meanwhile == "same size" ? "<p>other</p>\r\n" : "theirs\r\n";
+    if (meanwhile.startsWith("link")) {
+        QVERIFY(QDir().mkpath(m_env.scratch("elsewhere")));
+        theirs = meanwhile == "link to a copy" ? bytesOf(ext) : QByteArray("<missing>");
+        if (meanwhile == "link to a copy")
+            QVERIFY(QFile::copy(ext, elsewhere));
         QVERIFY(QFile::remove(ext));
-    else if (!meanwhile.isEmpty())
+        QVERIFY(QFile::link(elsewhere, ext));
+    } else if (meanwhile == "delete") {
+        QVERIFY(QFile::remove(ext));
+    } else if (!meanwhile.isEmpty()) {
         writeFile(ext, theirs);
+    }
     w->area->setText("<p>mine!</p>");
     if (route == "save as")
         p.expect(ScriptedPrompter::SaveFile{"", ext});
@@ -577,6 +608,115 @@ void TestSourceFiles::saveChecksTheFile()
         w->Save();
         QCOMPARE(bytesOf(ext), QByteArray("<p>again</p>\r\n"));
     }
+}
+
+void TestSourceFiles::filesTooLargeToHold()
+{
+    // Sparse, so 20 GB take no room.
+    constexpr qint64 huge = 20'000'000'000;
+    const QString big = m_env.scratch("big.html");
+    writeFile(big, "");
+    QVERIFY(QFile::resize(big, huge));
+    w->area->setText("my page");
+    w->star.clear();
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", big});
+    p.expect(Msg{"Unable to open " + big
+                     + "\r\nThe file holds 20.0 GB; files of up to 500 MB can be opened.",
+                 "Assistant: Quorl", Icon::Critical});
+    w->Open();
+    QV_VERIFY_PROMPTS(p);
+    QCOMPARE(w->area->text(), QString("my page"));
+
+    // Made as large by another program after it was opened, it has changed,
+    // and the check reads none of it.
+    const QString grows = m_env.scratch("grows.html");
+    writeFile(grows, "<p>small</p>\r\n");
+    p.expect(ScriptedPrompter::OpenFile{"", grows});
+    w->Open();
+    w->area->setText("<p>mine</p>");
+    QVERIFY(QFile::resize(grows, huge));
+    p.expect(changedQuestion(grows, Answer::No));
+    w->Save();
+    QV_VERIFY_PROMPTS(p);
+    QCOMPARE(QFileInfo(grows).size(), huge);
+    QCOMPARE(w->star, QString("*"));
+}
+
+void TestSourceFiles::stalledReadsCanBeGivenUp_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("open") << "open" << "Opening s2.html";
+    QTest::newRow("recent") << "recent" << "Opening s2.html";
+    QTest::newRow("save") << "save" << "Checking s2.html";
+}
+
+void TestSourceFiles::stalledReadsCanBeGivenUp()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, shown);
+    const QString path = m_env.scratch("s2.html");
+    writeFile(path, "<p>on disk</p>\r\n");
+    ScriptedPrompter p;
+    if (route == "save") {
+        p.expect(ScriptedPrompter::OpenFile{"", path});
+        w->Open();
+        QV_VERIFY_PROMPTS(p);
+    } else {
+        w->DocumentPath = m_env.scratch("kept.html");
+        SettingsStore::setValue("MRUs", "5", path);
+        RecentFiles::showKeys(1);
+    }
+    w->area->setText("<p>typed</p>");
+    w->star = route == "save" ? "*" : "";
+    const QString documentPath = w->DocumentPath;
+
+    // The file system stops answering: the read does not return until the
+    // gate opens, long after the user gave it up.
+    const auto gate = std::make_shared<QSemaphore>();
+    WorkerWait::setStallForTests([gate] { gate->acquire(); });
+    BusyWait::setShowAfterMs(100);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    QString label;
+    int ticksWhenShown = -1;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != "BusyWait" || !top->isVisible() || ticksWhenShown >= 0)
+                continue;
+            label = top->findChild<QLabel *>("lblWhat")->text();
+            ticksWhenShown = ticks;
+            QTest::mouseClick(top->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+        }
+    });
+    watch.start(20);
+    {
+        HangGuard guard("A read that stalls");
+        if (route == "open") {
+            p.expect(ScriptedPrompter::OpenFile{"", path});
+            w->Open();
+        } else if (route == "recent") {
+            w->OpenRecent(4);
+        } else {
+            w->Save();
+        }
+    }
+    WorkerWait::setStallForTests(nullptr);
+    BusyWait::setShowAfterMs(1000);
+    gate->release();
+    QTest::qWait(100);  // the read given up ends, unseen
+
+    QV_VERIFY_PROMPTS(p);  // and nothing is told after the Cancel
+    QCOMPARE(label, shown);
+    QVERIFY2(ticksWhenShown >= 5, qPrintable(QString::number(ticksWhenShown)));
+    QCOMPARE(w->area->text(), QString("<p>typed</p>"));
+    QCOMPARE(w->DocumentPath, documentPath);
+    QCOMPARE(w->star, QString(route == "save" ? "*" : ""));
+    QCOMPARE(bytesOf(path), QByteArray("<p>on disk</p>\r\n"));
 }
 
 void TestSourceFiles::closeUnloadsTheListAndRunsExit()

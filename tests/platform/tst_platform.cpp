@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -179,37 +180,61 @@ void TestPlatform::textFilesFailuresKeepTheOldFile()
 
 void TestPlatform::textFilesWriteInAFolderTheUserCannotWrite_data()
 {
-    QTest::addColumn<long>("sizeLimit"); // 0: none
-    QTest::addColumn<QByteArray>("written"); // what the file then holds
-    QTest::newRow("written in place") << 0L << QByteArray(3000, 'n');
-    // A write that fails part-way cannot keep the old file, and says so.
-    QTest::newRow("failing part-way") << 1024L << QByteArray(1024, 'n');
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("failure"); // empty: written
+    QTest::newRow("written in place") << "" << "";
+    // The room is reserved before the old bytes change, so a write that
+    // cannot be made leaves them whole and names its cause.
+    QTest::newRow("file size limit") << "file size limit" << "File too large";
+    QTest::newRow("disk full") << "disk full" << "No space left on device";
 }
 
 void TestPlatform::textFilesWriteInAFolderTheUserCannotWrite()
 {
-    QFETCH(long, sizeLimit);
-    QFETCH(QByteArray, written);
+    QFETCH(QString, room);
+    QFETCH(QString, failure);
     QTemporaryDir parent;
-    const QString path = TestFiles::fileInLockedFolder(parent.path(), "page.html", "old");
+    const QString small = parent.filePath("small");
+    // A small file system, nearly full: the old page and a filler leave
+    // 12 KB, less than the new page needs.
+    struct Mount {
+        QByteArray at;
+        ~Mount() { if (!at.isEmpty()) ::umount2(at.constData(), MNT_DETACH); }
+    } mount;
+    if (room == "disk full") {
+        QVERIFY(QDir().mkpath(small));
+        mount.at = QFile::encodeName(small);
+        if (::mount("tmpfs", mount.at.constData(), "tmpfs", 0, "size=64k") != 0) {
+            mount.at.clear();
+            QSKIP("A small file system cannot be mounted here (it needs root)");
+        }
+        writeBytes(small + "/filler", QByteArray(48 * 1024, 'f'));
+    }
+    const QByteArray old(6000, 'o');
+    const QString path = TestFiles::fileInLockedFolder(room == "disk full" ? small
+                                                                            : parent.path(),
+                                                       "page.html", old);
     QVERIFY(!path.isEmpty());
+    const QString page(40000, u'n');
     bool saved = false;
     QString error;
-    const auto save = [&] { saved = TextFiles::write(path, QString(3000, u'n'), &error); };
+    const auto save = [&] { saved = TextFiles::write(path, page, &error); };
     const bool ran = TestFiles::asNobody([&] {
-        if (sizeLimit)
-            TestFiles::withFileSizeLimit(sizeLimit, save);
+        if (room == "file size limit")
+            TestFiles::withFileSizeLimit(8192, save);
         else
             save();
     });
     if (!ran)
         QSKIP("The user cannot be changed here");
-    QCOMPARE(saved, sizeLimit == 0);
-    QCOMPARE(readBytes(path), written);
+    QCOMPARE(saved, failure.isEmpty());
+    QCOMPARE(readBytes(path), failure.isEmpty() ? page.toLatin1() : old);
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"page.html"});
-    if (sizeLimit)
-        QVERIFY2(error.contains("may now be damaged"), qPrintable(error));
+    if (!failure.isEmpty()) {
+        QVERIFY2(error.startsWith(failure), qPrintable(error));
+        QVERIFY2(!error.contains("damaged"), qPrintable(error));
+    }
 }
 
 void TestPlatform::specialFilesAreNotRead_data()
