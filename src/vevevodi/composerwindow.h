@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class CrashSave;
 class HtmlEditView;
 class QLabel;
 class QStatusBar;
@@ -59,7 +60,8 @@ public:
     QStringList stagedInsertions() const { return m_staged; }
 
     // The crash-save timer as the crash recovery wizard sets it; an
-    // interval of 0 seconds leaves it off.
+    // interval of 0 seconds leaves it off. Its ticks save every window
+    // that holds unsaved work, each into a crash file of its own.
     void setCrashSave(const QString &tag, int seconds, bool enabled);
 
     // View > Editor: to the source window, with every GENERATOR rewrite.
@@ -76,7 +78,9 @@ public:
     // work, naming its file; false when one answered Cancel or its save
     // did not happen (which is then said).
     static bool offerToSaveOtherWindows();
-    // The crash file of the crash-save name, when one is set.
+    // This window's crash file for the crash-save name, when one is set:
+    // the name + ".crw" for the main document, a file beside it for each
+    // further window (see CrashSave::windowFile).
     QString crashFile() const;
     // A crash-save name that names a file inside the crash folder.
     static bool isCrashName(const QString &tag);
@@ -144,6 +148,7 @@ private:
 
     QStringList m_staged;
     DocumentState m_own;  // the document of a window of the file viewer
+    CrashSave *m_crashSave = nullptr;
     QLabel *m_panels[2] = {};
 };
 

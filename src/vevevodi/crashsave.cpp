@@ -1,0 +1,195 @@
+#include "vevevodi/crashsave.h"
+
+#include "platform/htmleditview.h"
+#include "platform/programfolder.h"
+#include "platform/prompter.h"
+#include "platform/sourcearea.h"
+#include "platform/textfiles.h"
+#include "vevevodi/composerwindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+// Every window's crash save: further windows are numbered among them.
+QList<CrashSave *> &savers()
+{
+    static QList<CrashSave *> list;
+    return list;
+}
+
+const QString kWindowPart = QStringLiteral(" - window ");
+
+// A page that gives no answer for this many ticks, and at least this long,
+// is more than crash save can keep up with.
+constexpr int kBehindTicks = 10;
+constexpr int kBehindLeastMs = 3000;
+
+} // namespace
+
+CrashSave::CrashSave(ComposerWindow *window) : QObject(window), m_window(window)
+{
+    savers().append(this);
+}
+
+CrashSave::~CrashSave()
+{
+    savers().removeOne(this);
+}
+
+void CrashSave::startAfresh()
+{
+    for (CrashSave *saver : savers())
+        saver->m_told = false;
+}
+
+void CrashSave::tick(const QString &path, int intervalMs)
+{
+    m_path = path;
+    // An idle view holds no question of ours: the answer went with a renderer
+    // that died, or the view gave up on it.
+    if (m_asking && m_window->txtComp->isIdle())
+        m_asking = false;
+    if (!m_asking && !m_writing) {
+        ask();
+        return;
+    }
+    m_again = true;
+    m_window->setPanelText(2, QStringLiteral("Crash save waiting: the page has not answered"));
+    if (!m_told && m_waited.elapsed() >= qMax(kBehindTicks * intervalMs, kBehindLeastMs)) {
+        m_told = true;
+        QTimer::singleShot(0, this, &CrashSave::tellBehind);
+    }
+}
+
+void CrashSave::forget()
+{
+    m_path.clear();
+    m_again = false;
+    if (!m_writing && !m_written.isEmpty()) {
+        QFile::remove(m_written);
+        m_written.clear();
+    }
+}
+
+void CrashSave::ask()
+{
+    m_again = false;
+    m_waited.start();
+    if (!m_window->isVisible()) {
+        write(m_window->document().area->text() + QStringLiteral("\r\n"));
+        return;
+    }
+    m_asking = true;
+    const QPointer<CrashSave> self(this);
+    m_window->txtComp->runQueued(QStringLiteral("qvBridge.html()"), [self](const QVariant &v) {
+        if (self)
+            self->answered(v);
+    });
+}
+
+void CrashSave::answered(const QVariant &value)
+{
+    m_asking = false;
+    // No document (a page without the bridge): the next tick asks again.
+    if (m_path.isEmpty() || value.typeId() != QMetaType::QString)
+        return;
+    write(value.toString());
+}
+
+void CrashSave::write(const QString &text)
+{
+    // A big page takes a while to encode and write: not on the window's time.
+    m_writing = true;
+    const QString path = m_path;
+    const TextFiles::Format format = m_window->document().format;
+    QPointer<CrashSave> self(this);
+    QThreadPool::globalInstance()->start([self, path, text, format] {
+        QString reason;
+        const bool ok = TextFiles::write(path, text, &reason, format);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, path, ok, reason] {
+                if (self)
+                    self->written(path, ok, reason);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CrashSave::written(const QString &path, bool ok, const QString &reason)
+{
+    m_writing = false;
+    if (!ok) {
+        m_again = false;
+        if (failed)
+            failed(reason);
+        return;
+    }
+    m_written = path;
+    // The window's work was saved meanwhile: no crash file stays for it.
+    if (m_path.isEmpty()) {
+        forget();
+        return;
+    }
+    m_window->setPanelText(2, QString());
+    if (m_again)
+        ask();
+}
+
+void CrashSave::tellBehind()
+{
+    // Never in the middle of a read: the message waits until it is over.
+    if (m_window->txtComp->isWaiting()) {
+        QTimer::singleShot(100, this, &CrashSave::tellBehind);
+        return;
+    }
+    const QString &path = m_window->document().path;
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path);
+    Prompter::tell(QStringLiteral("Crash save cannot keep up with the page \"%1\": it has not "
+                                  "answered for %2 seconds. If the program stopped now, what "
+                                  "you typed in that time would be lost. Please save your work "
+                                  "to keep it safe.")
+                       .arg(name)
+                       .arg(qMax<qint64>(1, m_waited.elapsed() / 1000)),
+                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+}
+
+QString CrashSave::windowFile(const QString &tag)
+{
+    const auto file = [&tag](int number) {
+        return ProgramFolder::resolve(QStringLiteral("Crash/") + tag + kWindowPart
+                                      + QString::number(number) + QStringLiteral(".crw"));
+    };
+    // A file left by an earlier run may be the only copy of lost work.
+    for (int number = 2; !m_number; ++number) {
+        const bool held = std::any_of(savers().cbegin(), savers().cend(),
+                                      [number](CrashSave *s) { return s->m_number == number; });
+        if (!held && !QFileInfo::exists(file(number)))
+            m_number = number;
+    }
+    return file(m_number);
+}
+
+bool CrashSave::isWindowFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+ - window \\d+\\.crw$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+void CrashSave::removeWindowFiles()
+{
+    for (CrashSave *saver : savers()) {
+        if (saver->m_number && !saver->m_written.isEmpty())
+            QFile::remove(saver->m_written);
+    }
+}
