@@ -32,6 +32,12 @@ const QString kWindowPart = QStringLiteral(" - window ");
 constexpr int kBehindTicks = 10;
 constexpr int kBehindLeastMs = 3000;
 
+// An answer that comes after crash save was switched off is not written.
+bool switchedOn()
+{
+    return Composr()->TimeCrashSave->isActive();
+}
+
 } // namespace
 
 CrashSave::CrashSave(ComposerWindow *window) : QObject(window), m_window(window)
@@ -99,7 +105,7 @@ void CrashSave::answered(const QVariant &value)
 {
     m_asking = false;
     // No document (a page without the bridge): the next tick asks again.
-    if (m_path.isEmpty() || value.typeId() != QMetaType::QString)
+    if (m_path.isEmpty() || value.typeId() != QMetaType::QString || !switchedOn())
         return;
     write(value.toString());
 }
@@ -140,12 +146,14 @@ void CrashSave::written(const QString &path, bool ok, const QString &reason)
         return;
     }
     m_window->setPanelText(2, QString());
-    if (m_again)
+    if (m_again && switchedOn())
         ask();
 }
 
 void CrashSave::tellBehind()
 {
+    if (!switchedOn())
+        return;
     // Never in the middle of a read: the message waits until it is over.
     if (m_window->txtComp->isWaiting()) {
         QTimer::singleShot(100, this, &CrashSave::tellBehind);

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void crashSaveLeavesAHungPageAlone();
     void crashFileCatchesUpOnASlowPage();
     void crashSaveSaysOnceWhenItCannotKeepUp();
+    void crashSaveSwitchedOffWritesNoLateAnswer();
 
 private:
     void showComposer(const QString &source);
@@ -451,6 +452,24 @@ void TestComposer::crashSaveSaysOnceWhenItCannotKeepUp()
     TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>x</p>"); }, 8000);
     QVERIFY(TestFiles::bytes(path).contains("<p>x</p>"));
     c->TimeCrashSave->stop();
+}
+
+void TestComposer::crashSaveSwitchedOffWritesNoLateAnswer()
+{
+    showComposer("<html><head></head><body><p>x</p></body></html>");
+    const QString path = QDir(m_env.programFolder()).filePath("Crash/late.crw");
+    QFile::remove(path);
+    c->txtComp->page()->runJavaScript(
+        "(() => { const end = Date.now() + 1500; while (Date.now() < end); })()",
+        QWebEngineScript::ApplicationWorld);
+    c->TimeCrashSaveTag = "late";
+    c->TimeCrashSave->setInterval(100);
+    c->TimeCrashSave->start();
+    QVERIFY(TestEngine::waitUntil([&] { return !c->txtComp->isIdle(); }, 2000));
+    c->setCrashSave("late", 1, false);
+    QVERIFY(settle(c->txtComp));
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestComposer)
