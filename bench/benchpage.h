@@ -44,3 +44,16 @@ inline QString makeBookPage(qsizetype bytes)
     return QStringLiteral("<!DOCTYPE html>\n<html><head><title>book</title></head><body>")
            + body + QStringLiteral("</body></html>");
 }
+
+// One block of many inline elements: 100 000 lines of one <span> each,
+// straight in the body, where the engine lays out every typed key's line
+// among all of them.
+inline QString makeInlineSpanPage(int lines)
+{
+    QString body;
+    body.reserve(lines * 20);
+    for (int i = 0; i < lines; ++i)
+        body += QStringLiteral("<span>s%1</span>\n").arg(i);
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><title>inline</title></head><body>")
+           + body + QStringLiteral("</body></html>");
+}
