@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -43,6 +44,7 @@ bool switchedOn()
 CrashSave::CrashSave(ComposerWindow *window) : QObject(window), m_window(window)
 {
     savers().append(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 CrashSave::~CrashSave()
@@ -68,7 +70,14 @@ void CrashSave::tick(const QString &path, int intervalMs)
         return;
     }
     m_again = true;
-    m_window->setPanelText(2, QStringLiteral("Crash save waiting: the page has not answered"));
+    if (m_asking)
+        m_window->setPanelText(2, QStringLiteral("Crash save waiting: the page has not answered"));
+    // The keys wait in the engine while the page is busy: the file gets
+    // them beside the page as it last answered.
+    if (m_asking && !m_writing && !m_typedWritten && !m_answer.isNull()) {
+        m_typedWritten = true;
+        write(pendingPage());
+    }
     if (!m_told && m_waited.elapsed() >= qMax(kBehindTicks * intervalMs, kBehindLeastMs)) {
         m_told = true;
         QTimer::singleShot(0, this, &CrashSave::tellBehind);
@@ -90,24 +99,80 @@ void CrashSave::ask()
     m_again = false;
     m_waited.start();
     if (!m_window->isVisible()) {
+        m_answer = QString();
         write(m_window->document().area->text() + QStringLiteral("\r\n"));
         return;
     }
     m_asking = true;
     const QPointer<CrashSave> self(this);
-    m_window->txtComp->runQueued(QStringLiteral("qvBridge.html()"), [self](const QVariant &v) {
-        if (self)
-            self->answered(v);
-    });
+    m_window->txtComp->runQueued(QStringLiteral("[qvBridge.keys, qvBridge.html()]"),
+                                 [self](const QVariant &v) {
+                                     if (self)
+                                         self->answered(v);
+                                 });
 }
 
 void CrashSave::answered(const QVariant &value)
 {
     m_asking = false;
+    const QVariantList pair = value.toList();
     // No document (a page without the bridge): the next tick asks again.
-    if (m_path.isEmpty() || value.typeId() != QMetaType::QString || !switchedOn())
+    if (m_path.isEmpty() || pair.size() != 2 || pair.at(1).typeId() != QMetaType::QString
+        || !switchedOn())
         return;
-    write(value.toString());
+    m_answer = pair.at(1).toString();
+    const int seen = pair.at(0).toInt();
+    while (!m_typed.isEmpty() && m_typed.constFirst().index < seen)
+        m_typed.removeFirst();
+    m_typedWritten = true;
+    write(pendingPage());
+}
+
+bool CrashSave::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    // The keys go to the engine's widget inside the view, as the view counts them.
+    HtmlEditView *view = m_window->txtComp;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget == view || !view->isAncestorOf(widget))
+        return false;
+    const int index = view->keysDelivered();
+    // The count starts again with each document: the keys before are not in it.
+    if (!m_typed.isEmpty() && index <= m_typed.constLast().index)
+        m_typed.clear();
+    const auto *key = static_cast<QKeyEvent *>(event);
+    QString text;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        text = QStringLiteral("\n");
+    else if (key->key() == Qt::Key_Backspace)
+        text = QStringLiteral("\b");
+    else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+        text = key->text();
+    m_typed.append({index, text});
+    if (!text.isEmpty())
+        m_typedWritten = false;
+    return false;
+}
+
+QString CrashSave::pendingPage() const
+{
+    QString typed;
+    for (const Key &key : m_typed) {
+        if (key.text == u"\b")
+            typed.chop(1);
+        else
+            typed += key.text;
+    }
+    if (typed.isEmpty())
+        return m_answer;
+    // Where in the page the keys went only the page knows: they stand at
+    // its end, marked, for whoever loads the file back.
+    const QString block = QStringLiteral("<!-- Typed after crash save last read the page -->\n<p>")
+                          + typed.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
+                          + QStringLiteral("</p>\n");
+    const qsizetype end = m_answer.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
+    return end < 0 ? m_answer + block : m_answer.left(end) + block + m_answer.mid(end);
 }
 
 void CrashSave::write(const QString &text)
@@ -145,6 +210,8 @@ void CrashSave::written(const QString &path, bool ok, const QString &reason)
         forget();
         return;
     }
+    if (m_asking)
+        return;
     m_window->setPanelText(2, QString());
     if (m_again && switchedOn())
         ask();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +14,9 @@ class QVariant;
 // and the file is written when the answer comes, off this thread; a tick
 // never waits for the page. While an answer or a write is still out, the
 // tick is kept and a new question follows at once, so a slow page's file
-// is rewritten at every answer and holds what was typed up to it.
+// is rewritten at every answer and holds what was typed up to it. While no
+// answer comes, each tick writes the page as it last answered with the
+// text typed since, so a crash loses no more than a tick of typing.
 class CrashSave : public QObject
 {
     Q_OBJECT
@@ -44,7 +47,18 @@ public:
     // Called with the reason when a write failed; crash save then stops.
     std::function<void(const QString &)> failed;
 
+protected:
+    // Keeps the text of each key given to the window's page, until an answer
+    // shows the page has it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    struct Key {
+        int index;     // as the page counts its keys
+        QString text;  // what it types: a character, "\n", "\b" or nothing
+    };
+    // The page last answered, with the keys typed since that it lacked.
+    QString pendingPage() const;
     void ask();
     void answered(const QVariant &value);
     void write(const QString &text);
@@ -61,4 +75,7 @@ private:
     bool m_told = false;
     int m_intervalMs = 0;
     QElapsedTimer m_waited; // since the question still out was asked
+    QString m_answer;       // the page as it last answered
+    QList<Key> m_typed;     // keys given to the page that m_answer lacks
+    bool m_typedWritten = true; // the file holds every key of m_typed
 };

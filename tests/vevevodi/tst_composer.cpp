@@ -62,6 +62,7 @@ private Q_SLOTS:
     void unansweredPageChangesNothing();
     void crashSaveLeavesAHungPageAlone();
     void crashFileCatchesUpOnASlowPage();
+    void crashFileKeepsWhatIsTypedWhileThePageHangs();
     void crashSaveSaysOnceWhenItCannotKeepUp();
     void crashSaveSwitchedOffWritesNoLateAnswer();
 
@@ -351,7 +352,7 @@ void TestComposer::unansweredPageChangesNothing()
     QVERIFY(c->TimeCrashSave->isActive());
     QVERIFY(settle(c->txtComp));
     QTRY_VERIFY_WITH_TIMEOUT(TestFiles::bytes(path).contains("<p>x</p>"), 5000);
-    QCOMPARE(c->panelText(2), QString());
+    QV_TRY_COMPARE(c->panelText(2), QString());
     c->setCrashSave("busy", 1, false);
 }
 
@@ -425,6 +426,42 @@ void TestComposer::crashFileCatchesUpOnASlowPage()
     QCOMPARE(look(), keys);
     QVERIFY2(seen.size() >= 2, qPrintable(QString("%1 writes while typing").arg(seen.size())));
     c->setCrashSave("slow", 1, false);
+}
+
+void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs()
+{
+    showComposer("<html><head></head><body><p>x</p></body></html>");
+    const QString path = QDir(m_env.programFolder()).filePath("Crash/typed.crw");
+    QFile::remove(path);
+    QVERIFY(c->txtComp->evaluate(
+        "(() => { const r = document.createRange(); r.setStart(document.body.firstChild"
+        ".firstChild, 1); getSelection().removeAllRanges(); getSelection().addRange(r);"
+        " return true; })()").has_value());
+    c->setCrashSave("typed", 1, true);
+    QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>x</p>"); },
+                                  5000));
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->txtComp->setFocus();
+    // The engine stuck for six seconds: the keys wait there.
+    c->txtComp->page()->runJavaScript(
+        "(() => { const end = Date.now() + 6000; while (Date.now() < end); })()",
+        QWebEngineScript::ApplicationWorld);
+    QElapsedTimer hung;
+    hung.start();
+    QTest::qWait(200);
+    QTest::keyClicks(c->txtComp->focusProxy(), "abd");
+    QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_Backspace);
+    QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_C);
+    QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>abc</p>"); },
+                                  3000));
+    QVERIFY2(hung.elapsed() < 5500, "the page answered meanwhile");
+    QVERIFY(TestFiles::bytes(path).contains("<p>x</p>"));
+    // The page's own answer then holds them where they went.
+    QVERIFY2(TestEngine::waitUntil([&] {
+        const QByteArray bytes = TestFiles::bytes(path);
+        return bytes.contains("<p>xabc</p>") && !bytes.contains("<p>abc</p>");
+    }, 10000), TestFiles::bytes(path).constData());
+    c->setCrashSave("typed", 1, false);
 }
 
 void TestComposer::crashSaveSaysOnceWhenItCannotKeepUp()
