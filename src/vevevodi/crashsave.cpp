@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/textfiles.h"
+#include "platform/windowdirectory.h"
 #include "vevevodi/composerwindow.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,9 @@ constexpr int kBehindLeastMs = 3000;
 // An answer that comes after crash save was switched off is not written.
 bool switchedOn()
 {
-    return Composr()->TimeCrashSave->isActive();
+    const auto *main =
+        qobject_cast<ComposerWindow *>(WindowDirectory::loaded(QStringLiteral("Composr")));
+    return main && main->TimeCrashSave->isActive();
 }
 
 } // namespace
@@ -122,6 +125,9 @@ void CrashSave::answered(const QVariant &value)
         return;
     m_answer = pair.at(1).toString();
     const int seen = pair.at(0).toInt();
+    // Keys counted beyond the view's count belong to a document since replaced.
+    if (!m_typed.isEmpty() && m_typed.constLast().index >= m_window->txtComp->keysDelivered())
+        m_typed.clear();
     while (!m_typed.isEmpty() && m_typed.constFirst().index < seen)
         m_typed.removeFirst();
     m_typedWritten = true;
@@ -132,6 +138,10 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
+    if (!switchedOn()) {
+        m_typed.clear();
+        return false;
+    }
     // The keys go to the engine's widget inside the view, as the view counts them.
     HtmlEditView *view = m_window->txtComp;
     auto *widget = static_cast<QWidget *>(watched);
