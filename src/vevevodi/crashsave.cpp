@@ -151,6 +151,11 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
     // The count starts again with each document: the keys before are not in it.
     if (!m_typed.isEmpty() && index <= m_typed.constLast().index)
         m_typed.clear();
+    // Before its first key the document is as last put, loaded or read.
+    if (index == 0) {
+        m_typed.clear();
+        m_answer = view->lastKnownHtml();
+    }
     const auto *key = static_cast<QKeyEvent *>(event);
     QString text;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -162,6 +167,13 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
     m_typed.append({index, text});
     if (!text.isEmpty())
         m_typedWritten = false;
+    // Without a copy of the page the keys have nothing to stand beside: the
+    // question goes ahead of this key, before a busy page holds it up.
+    if (m_answer.isNull() && !m_asking && !m_writing && m_window->isVisible()) {
+        m_path = m_window->crashFile();
+        if (!m_path.isEmpty())
+            ask();
+    }
     return false;
 }
 

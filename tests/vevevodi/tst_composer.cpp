@@ -62,6 +62,7 @@ private Q_SLOTS:
     void unansweredPageChangesNothing();
     void crashSaveLeavesAHungPageAlone();
     void crashFileCatchesUpOnASlowPage();
+    void crashFileKeepsWhatIsTypedWhileThePageHangs_data();
     void crashFileKeepsWhatIsTypedWhileThePageHangs();
     void crashSaveSaysOnceWhenItCannotKeepUp();
     void crashSaveSwitchedOffWritesNoLateAnswer();
@@ -428,8 +429,16 @@ void TestComposer::crashFileCatchesUpOnASlowPage()
     c->setCrashSave("slow", 1, false);
 }
 
+void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs_data()
+{
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::newRow("the page answered before") << true;
+    QTest::newRow("no answer since crash save began") << false;
+}
+
 void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs()
 {
+    QFETCH(bool, answeredBefore);
     showComposer("<html><head></head><body><p>x</p></body></html>");
     const QString path = QDir(m_env.programFolder()).filePath("Crash/typed.crw");
     QFile::remove(path);
@@ -437,9 +446,11 @@ void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs()
         "(() => { const r = document.createRange(); r.setStart(document.body.firstChild"
         ".firstChild, 1); getSelection().removeAllRanges(); getSelection().addRange(r);"
         " return true; })()").has_value());
-    c->setCrashSave("typed", 1, true);
-    QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>x</p>"); },
-                                  5000));
+    if (answeredBefore) {
+        c->setCrashSave("typed", 1, true);
+        QVERIFY(TestEngine::waitUntil(
+            [&] { return TestFiles::bytes(path).contains("<p>x</p>"); }, 5000));
+    }
     QVERIFY(QTest::qWaitForWindowActive(c));
     c->txtComp->setFocus();
     // The engine stuck for six seconds: the keys wait there.
@@ -449,6 +460,8 @@ void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs()
     QElapsedTimer hung;
     hung.start();
     QTest::qWait(200);
+    if (!answeredBefore)
+        c->setCrashSave("typed", 1, true);
     QTest::keyClicks(c->txtComp->focusProxy(), "abd");
     QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_Backspace);
     QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_C);
