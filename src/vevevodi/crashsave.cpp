@@ -252,9 +252,9 @@ void CrashSave::tellBehind()
     const QString name =
         path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path);
     Prompter::tell(QStringLiteral("Crash save cannot keep up with the page \"%1\": it has not "
-                                  "answered for %2 seconds. If the program stopped now, what "
-                                  "you typed in that time would be lost. Please save your work "
-                                  "to keep it safe.")
+                                  "answered for %2 seconds. The crash file holds the page as it "
+                                  "last answered and the text typed since, but no other change "
+                                  "made since then. Please save your work to keep it safe.")
                        .arg(name)
                        .arg(qMax<qint64>(1, m_waited.elapsed() / 1000)),
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
