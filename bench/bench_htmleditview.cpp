@@ -4,8 +4,8 @@
 // source of a 1 MB page; and keys typed into a big page, against the bare
 // engine's contentEditable on the same page; and the switch back right after
 // typing, on a page of paragraphs and on one block of inline spans. "typing",
-// "first" (the first keys on a fresh page) or "switch" as the argument runs
-// only those rows.
+// "first" (the first keys on a fresh page), "switch" or "crash" as the
+// argument runs only those rows.
 
 #include "app/windowregistry.h"
 #include "benchpage.h"
@@ -19,6 +19,7 @@
 #include "vevevodi/composerwindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -252,17 +253,35 @@ void firstKeyRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir 
     }
 }
 
-// Keys typed into the composer on the page of many elements while crash
-// save runs each second: how long the window stood at most, and how many
-// keys the crash file lacked at worst when a tick had written it.
-void crashSaveRow(const QTemporaryDir &dir)
+// Answers every message with its first button and counts them, so a
+// benchmark never waits for a box nobody reads.
+class CountingPrompter : public WidgetPrompter
+{
+public:
+    Answer message(const QString &text, const QString &, Icon, Buttons,
+                   std::optional<Answer>) override
+    {
+        ++told;
+        std::printf("  (told: %s)\n", qPrintable(text));
+        return Answer::Ok;
+    }
+    int told = 0;
+};
+
+// Keys typed into the composer while crash save runs each second: how long
+// the window stood at most, how old the oldest key missing from the crash
+// file was at worst, and how long after the last key the file held them all.
+void crashSaveRow(const QTemporaryDir &dir, const char *name, const QString &page)
 {
     ProgramFolder::setPathForTests(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("Crash"));
     const QString path = dir.filePath(QStringLiteral("Crash/typing.crw"));
+    QFile::remove(path);
+    CountingPrompter prompter;
+    Prompter::install(&prompter);
     SourceWindow *source = Quorl();
     ComposerWindow *composer = Composr();
-    source->area->setText(makeSpanPage(100000));
+    source->area->setText(page);
     source->show();
     ShowVevevodi();
     waitFor([&] { return composer->txtComp->isIdle(); });
@@ -273,38 +292,63 @@ void crashSaveRow(const QTemporaryDir &dir)
     HtmlEditView *view = composer->txtComp;
     QWidget *target = view->focusProxy() ? view->focusProxy() : view;
     composer->setCrashSave(QStringLiteral("typing"), 1, true);
-    QElapsedTimer typing;
-    typing.start();
-    QElapsedTimer step;
-    step.start();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 stepStart = 0;
     qint64 longest = 0;
-    int typed = 0;
-    qsizetype worstBehind = 0;
-    qint64 lastSize = -1;
+    qint64 worstLag = 0;
+    std::vector<qint64> typedAt;
+    qsizetype inFile = 0;
+    QDateTime lastWrite;
     int writes = 0;
-    while (typing.elapsed() < 10000) {
-        QTest::keyClick(target, Qt::Key_Q);
-        ++typed;
-        pump(150);
-        longest = qMax(longest, step.restart());
-        const qint64 size = QFileInfo(path).size();
-        if (size != lastSize && size > 0) {
-            // The page holds no other q: a tick writes what the page has.
+    // The page holds no other q: the file holds as many as reached it.
+    const auto look = [&] {
+        const qint64 now = clock.elapsed();
+        longest = qMax(longest, now - stepStart);
+        stepStart = now;
+        const QFileInfo info(path);
+        if (info.exists() && info.lastModified() != lastWrite) {
+            lastWrite = info.lastModified();
             QFile file(path);
             file.open(QIODevice::ReadOnly);
-            worstBehind = qMax<qsizetype>(worstBehind, typed - file.readAll().count('q'));
-            lastSize = size;
+            inFile = file.readAll().count('q');
             ++writes;
         }
+        if (qsizetype(typedAt.size()) > inFile)
+            worstLag = qMax(worstLag, now - typedAt[inFile]);
+    };
+    constexpr int keys = 40;
+    while (typedAt.size() < keys) {
+        typedAt.push_back(clock.elapsed());
+        QTest::keyClick(target, Qt::Key_Q);
+        pump(150);
+        look();
     }
+    const qint64 lastKey = typedAt.back();
+    while (inFile < keys && clock.elapsed() - lastKey < 180000) {
+        pump(50);
+        look();
+    }
+    const qint64 catchUp = inFile < keys ? -1 : clock.elapsed() - lastKey;
     composer->setCrashSave(QStringLiteral("typing"), 1, false);
-    std::printf("\ncrash save each second while typing every 150 ms, 100 000 elements:\n"
-                "  longest the window stood %lld ms; the file at worst %lld keys behind"
-                " (%d typed, %d writes)\n",
-                static_cast<long long>(longest), static_cast<long long>(worstBehind), typed,
-                writes);
+    std::printf("crash save each second, %d keys typed every 150 ms, %s:\n"
+                "  longest the window stood %lld ms; the oldest key missing from the file"
+                " at worst %lld ms old; all keys in it %lld ms after the last (%d writes,"
+                " %d told)\n",
+                keys, name, static_cast<long long>(longest), static_cast<long long>(worstLag),
+                static_cast<long long>(catchUp), writes, prompter.told);
+    Prompter::install(nullptr);
     composer->hide();
     source->hide();
+    // The next page starts from an idle view.
+    waitFor([&] { return composer->txtComp->isIdle(); });
+}
+
+void crashSaveRows(const QTemporaryDir &dir)
+{
+    std::printf("\n");
+    crashSaveRow(dir, "100 000 <div><span> lines", makeSpanPage(100000));
+    crashSaveRow(dir, "100 000 inline <span> lines", makeInlineSpanPage(100000));
 }
 
 // Says what the program would have asked, and when, and answers OK.
@@ -332,7 +376,7 @@ void switchAfterTypingRows()
     };
     const Page pages[] = {
         {"2 MB of paragraphs", makeBenchPage(qsizetype(2) << 20)},
-        {"100 000 inline spans", makeInlineSpanPage(qsizetype(2) << 20)},
+        {"100 000 inline spans", makeInlineSpanPage(100000)},
     };
     PrintingPrompter prompter;
     Prompter::install(&prompter);
@@ -401,7 +445,11 @@ int main(int argc, char *argv[])
     if (app.arguments().contains(QStringLiteral("typing"))) {
         firstKeyRows(ours, bare, dir);
         typingRows(ours, bare, dir);
-        crashSaveRow(dir);
+        crashSaveRows(dir);
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("crash"))) {
+        crashSaveRows(dir);
         return 0;
     }
 
@@ -451,6 +499,6 @@ int main(int argc, char *argv[])
     firstKeyRows(ours, bare, dir);
     switchAfterTypingRows();
     typingRows(ours, bare, dir);
-    crashSaveRow(dir);
+    crashSaveRows(dir);
     return 0;
 }

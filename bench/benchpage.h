@@ -29,18 +29,6 @@ inline QString makeSpanPage(int lines)
            + body + QStringLiteral("</body></html>");
 }
 
-// One block of inline spans, a line each, up to the given size: the engine
-// lays the whole block out again for every key typed into it.
-inline QString makeInlineSpanPage(qsizetype bytes)
-{
-    QString body;
-    body.reserve(bytes + 32);
-    for (int i = 0; body.size() < bytes; ++i)
-        body += QStringLiteral("<span>s%1</span>\n").arg(i);
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><title>inline</title></head><body>")
-           + body + QStringLiteral("</body></html>");
-}
-
 // A book: long paragraphs of plain text, few elements, up to the given size.
 inline QString makeBookPage(qsizetype bytes)
 {

@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "platform/settingsstore.h"
 #include "platform/windowdirectory.h"
+#include "vevevodi/crashsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,8 @@ void endProgram(const QString &crashFile)
     if (crashFile.isEmpty() || QFile::remove(crashFile))
         SettingsStore::setValue(QStringLiteral("Crash"), QStringLiteral("crash"),
                                 QStringLiteral("0"));
+    // Each further window's unsaved work was offered for saving before this.
+    CrashSave::removeWindowFiles();
     ProgramExit::exitNow();
 }
 

@@ -22,6 +22,7 @@ Prompter::Answer askToSave(const QString &path, bool named);
 void tellExitStopped();
 // Ends the program at once. The crash flag is cleared when crashFile is
 // empty or was deleted; a file that cannot be deleted leaves the flag.
+// The crash files of further windows go too.
 void endProgram(const QString &crashFile);
 
 } // namespace CloseList

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "platform/windowplacement.h"
 #include "vevevodi/composerwindow.h"
+#include "vevevodi/crashsave.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -41,6 +42,43 @@ void showComposer()
         ShowVevevodi();
     else
         Openers::showWindow(Composr());
+}
+
+// The main window takes back the main document's crash file only while it
+// holds a fresh page, as after the program was started again: work there
+// is never replaced, and a page of a file never gets another page's text.
+bool mainWindowTakes(const QString &name)
+{
+    return !CrashSave::isWindowFileName(name) && Quorl()->star.isEmpty()
+           && Quorl()->DocumentPath.isEmpty() && !Composr()->txtComp->lastReadFailed();
+}
+
+// The work in a crash file is saved nowhere else: it comes back as unsaved.
+bool loadIntoMainWindow(const QString &file)
+{
+    showComposer();
+    ComposerWindow *composer = Composr();
+    if (!composer->txtComp->LoadDocument(file))
+        return false;
+    composer->document().star = QStringLiteral("*");
+    composer->titleupdate();
+    return true;
+}
+
+// A window of its own, as the file viewer opens one, with no file yet.
+bool loadIntoOwnWindow(const QString &file)
+{
+    auto *window = new ComposerWindow;
+    window->load();
+    DocumentState &document = window->document();
+    if (!window->txtComp->LoadDocument(file, nullptr, &document.format)) {
+        window->deleteLater();
+        return false;
+    }
+    document.star = QStringLiteral("*");
+    window->titleupdate();
+    Openers::showWindow(window);
+    return true;
 }
 
 } // namespace
@@ -176,6 +214,7 @@ void CrashWizard::configure()
         return;
     }
     ComposerWindow *composer = Composr();
+    CrashSave::startAfresh();
     composer->TimeCrashSaveTag = name;
     composer->TimeCrashSave->setInterval(value.ms);
     // An interval of 0 never fires.
@@ -206,11 +245,11 @@ void CrashWizard::loadDocument()
         Openers::showWindow(this);
         return;
     }
-    showComposer();
     const QListWidgetItem *item = FileCrash->currentItem();
+    const QString file = item ? QDir(crashFolder()).filePath(item->text()) : QString();
     const bool loaded = item
-                        && Composr()->txtComp->LoadDocument(
-                            QDir(crashFolder()).filePath(item->text()));
+                        && (mainWindowTakes(item->text()) ? loadIntoMainWindow(file)
+                                                          : loadIntoOwnWindow(file));
     if (!loaded) {
         Prompter::tell(QStringLiteral("Error 05:\r\nAn error occured when trying to perform "
                                       "requested operation"),

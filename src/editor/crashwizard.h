@@ -9,7 +9,8 @@ class QListWidget;
 class QPushButton;
 
 // "crashRecover": switches the composer's crash save on or off and loads a
-// crash file back into the composer.
+// crash file back: into the main window while it holds a fresh page,
+// otherwise into a composer window of its own.
 class CrashWizard : public QWidget, public LoadStep
 {
     Q_OBJECT

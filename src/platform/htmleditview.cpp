@@ -1,10 +1,11 @@
 #include "platform/htmleditview.h"
 
-#include "platform/documentscheme.h"
 #include "platform/busywait.h"
+#include "platform/documentscheme.h"
 #include "platform/htmlmarkup.h"
 #include "platform/processcpu.h"
 #include "platform/prompter.h"
+#include "platform/regularfile.h"
 #include "platform/textencodings.h"
 #include "platform/textfiles.h"
 

@@ -122,6 +122,9 @@ public:
     // The same, also given up after timeoutMs (negative: readTimeout()).
     std::optional<QVariant> evaluate(const QString &script, int timeoutMs);
     bool isWaiting() const { return m_waiting; }
+    // Key presses given to the page since its document was put in place,
+    // counted as the bridge counts them (qvBridge.keys).
+    int keysDelivered() const { return m_keysDelivered; }
     // True while the last read the page was asked for went unanswered: what
     // the user sees may not be saved.
     bool lastReadFailed() const { return m_readFailed; }

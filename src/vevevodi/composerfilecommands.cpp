@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "vevevodi/composerwindow.h"
+#include "vevevodi/crashsave.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,6 +180,8 @@ QString ComposerWindow::crashFile() const
     const QString tag = Composr()->TimeCrashSaveTag;
     if (!isCrashName(tag))
         return QString();
+    if (!isMainComposer())
+        return m_crashSave->windowFile(tag);
     return ProgramFolder::resolve(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
 }
 

@@ -11,7 +11,9 @@
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/textfiles.h"
+#include "vevevodi/crashsave.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -91,6 +93,11 @@ ComposerWindow::ComposerWindow(QWidget *parent)
     TimeCrashSave->setObjectName(QStringLiteral("TimeCrashSave"));
     TimeCrashSave->setInterval(5000);
     connect(TimeCrashSave, &QTimer::timeout, this, &ComposerWindow::crashSaveTick);
+    m_crashSave = new CrashSave(this);
+    m_crashSave->failed = [](const QString &reason) {
+        Composr()->TimeCrashSave->stop();
+        Composr()->setPanelText(2, QStringLiteral("Crash save stopped: ") + reason);
+    };
 
     connect(txtComp, &HtmlEditView::DisplayChanged, this, &ComposerWindow::titleupdate);
     connect(txtComp, &HtmlEditView::onkeypress, this, &ComposerWindow::markModified);
@@ -284,6 +291,7 @@ void ComposerWindow::setCrashSave(const QString &tag, int seconds, bool enabled)
     TimeCrashSaveTag = tag;
     if (seconds > 0)
         TimeCrashSave->setInterval(seconds * 1000);
+    CrashSave::startAfresh();
     if (enabled && seconds > 0) {
         setPanelText(2, QString());
         TimeCrashSave->start();
@@ -295,42 +303,27 @@ void ComposerWindow::setCrashSave(const QString &tag, int seconds, bool enabled)
 void ComposerWindow::crashSaveTick()
 {
     // A zero interval means off, never a timer that fires without pause.
-    if (TimeCrashSave->interval() <= 0) {
+    const int interval = TimeCrashSave->interval();
+    if (interval <= 0) {
         TimeCrashSave->stop();
         return;
     }
     ComposerWindow *main = Composr();
-    const QString &tag = TimeCrashSaveTag;
-    QString reason;
-    bool written = false;
-    if (!isCrashName(tag)) {
-        reason = QStringLiteral("\"%1\" is not a valid file name").arg(tag);
-    } else {
-        const QString path = crashFile();
-        if (main->isVisible()) {
-            // Another read under way: this tick is skipped, not failed.
-            HtmlEditView *view = main->txtComp;
-            if (view->isWaiting())
-                return;
-            // While a question that went unanswered is still with the page,
-            // asking again would hold the window up to the deadline each
-            // time and leave the user no moment to work.
-            const bool stuck = view->lastReadFailed() && !view->isIdle();
-            const auto html = stuck ? std::nullopt : view->documentHtml(-1);
-            if (!html) {
-                setPanelText(2, QStringLiteral("Crash save skipped: the page did not answer"));
-                return;
-            }
-            written = TextFiles::write(path, *html, &reason, Quorl()->documentFormat);
-        } else {
-            written = TextFiles::write(path, Quorl()->area->text() + QStringLiteral("\r\n"),
-                                       &reason, Quorl()->documentFormat);
-        }
-    }
-    if (written) {
-        setPanelText(2, QString());
+    const QString path = main->crashFile();
+    if (path.isEmpty()) {
+        main->m_crashSave->failed(
+            QStringLiteral("\"%1\" is not a valid file name").arg(main->TimeCrashSaveTag));
         return;
     }
-    main->TimeCrashSave->stop();
-    main->setPanelText(2, QStringLiteral("Crash save stopped: ") + reason);
+    // A tick only asks each page; every file is written when its answer comes.
+    main->m_crashSave->tick(path, interval);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<ComposerWindow *>(widget);
+        if (!window || window == main)
+            continue;
+        if (!window->document().star.isEmpty() || window->txtComp->lastReadFailed())
+            window->m_crashSave->tick(window->crashFile(), interval);
+        else
+            window->m_crashSave->forget();
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class CrashSave;
 class HtmlEditView;
 class QLabel;
 class QStatusBar;
@@ -62,7 +63,8 @@ public:
     QStringList stagedInsertions() const { return m_staged; }
 
     // The crash-save timer as the crash recovery wizard sets it; an
-    // interval of 0 seconds leaves it off.
+    // interval of 0 seconds leaves it off. Its ticks save every window
+    // that holds unsaved work, each into a crash file of its own.
     void setCrashSave(const QString &tag, int seconds, bool enabled);
 
     // View > Editor: to the source window, with every GENERATOR rewrite.
@@ -82,7 +84,9 @@ public:
     // Exit's offer to save the main document at path: it names the file and
     // offers Cancel when other windows hold unsaved work too.
     static Prompter::Answer offerToSaveMainDocument(const QString &path);
-    // The crash file of the crash-save name, when one is set.
+    // This window's crash file for the crash-save name, when one is set:
+    // the name + ".crw" for the main document, a file beside it for each
+    // further window (see CrashSave::windowFile).
     QString crashFile() const;
     // A crash-save name that names a file inside the crash folder.
     static bool isCrashName(const QString &tag);
@@ -152,6 +156,7 @@ private:
 
     QStringList m_staged;
     DocumentState m_own;  // the document of a window of the file viewer
+    CrashSave *m_crashSave = nullptr;
     QLabel *m_panels[2] = {};
 };
 

@@ -14,6 +14,7 @@
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 using Msg = ScriptedPrompter::Message;
 using Icon = Prompter::Icon;
@@ -42,6 +45,33 @@ const QString kTitle = "Assistant: Quorl";
 QString crashFolder()
 {
     return ProgramFolder::resolve("Crash");
+}
+
+QString crashPath(const QString &name)
+{
+    return QDir(crashFolder()).filePath(name);
+}
+
+// The composer windows beside the main one, as the file viewer opens them.
+QList<ComposerWindow *> furtherWindows()
+{
+    QList<ComposerWindow *> list;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<ComposerWindow *>(widget);
+        if (window && !window->isMainComposer())
+            list << window;
+    }
+    return list;
+}
+
+std::unique_ptr<ComposerWindow> furtherWindow(const QString &html, const QString &star)
+{
+    auto window = std::make_unique<ComposerWindow>();
+    window->load();
+    window->txtComp->setDocumentHtml(html);
+    window->document().star = star;
+    window->show();
+    return window;
 }
 
 } // namespace
@@ -61,6 +91,9 @@ private Q_SLOTS:
     void configureFromEitherView_data();
     void configureFromEitherView();
     void loadCrashFile();
+    void furtherWindowsHaveCrashFilesOfTheirOwn();
+    void loadReplacesNoWork_data();
+    void loadReplacesNoWork();
     void disable();
     void restoreFileRoundTrip();
     void pointsSurviveCloseAndReopen();
@@ -253,6 +286,79 @@ void TestCrashRestore::loadCrashFile()
                  kTitle, Icon::Critical});
     wizard("", "")->btnLoad->click();
     QV_VERIFY_PROMPTS(p);
+}
+
+void TestCrashRestore::furtherWindowsHaveCrashFilesOfTheirOwn()
+{
+    showComposer("<p>main work</p>");
+    Quorl()->star = "*";
+    const auto viewer = furtherWindow("<p>viewer work</p>", "*");
+    const auto unchanged = furtherWindow("<p>as on disk</p>", "");
+    QVERIFY(settle(viewer->txtComp));
+    QVERIFY(settle(unchanged->txtComp));
+    Composr()->setCrashSave("doc", 1, true);
+    const QString own = crashPath("doc - window 2.crw");
+    QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(own).contains("viewer work"); },
+                                  5000));
+    QCOMPARE(viewer->crashFile(), own);
+    QVERIFY(TestFiles::bytes(crashPath("doc.crw")).contains("main work"));
+    // A window without unsaved work has no crash file.
+    QTest::qWait(1200);
+    QCOMPARE(QDir(crashFolder()).entryList(QDir::Files, QDir::Name),
+             QStringList({"doc - window 2.crw", "doc.crw"}));
+    // Once its work is saved, its crash file goes.
+    viewer->document().star.clear();
+    QVERIFY(TestEngine::waitUntil([&] { return !QFile::exists(own); }, 5000));
+    QVERIFY(QFile::exists(crashPath("doc.crw")));
+}
+
+void TestCrashRestore::loadReplacesNoWork_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("mainUnsaved");
+    QTest::addColumn<bool>("intoMain");
+    QTest::newRow("a further window's file") << "doc - window 2.crw" << false << false;
+    QTest::newRow("main file, main page unsaved") << "doc.crw" << true << false;
+    QTest::newRow("main file, main page fresh") << "doc.crw" << false << true;
+}
+
+void TestCrashRestore::loadReplacesNoWork()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, mainUnsaved);
+    QFETCH(bool, intoMain);
+    showComposer("<p>current</p>");
+    ComposerWindow *c = Composr();
+    Quorl()->star = mainUnsaved ? "*" : "";
+    c->titleupdate();
+    const QString caption = c->windowTitle();
+    QVERIFY(TestFiles::write(crashPath(file), "<html><body><p>recovered</p></body></html>"));
+    CrashWizard *w = wizard("", "");
+    w->FileCrash->setCurrentItem(w->FileCrash->findItems(file, Qt::MatchExactly).value(0));
+    ScriptedPrompter p;
+    p.expect(Msg{"Are you sure you want to load this document?", kTitle, Icon::Question,
+                 Buttons::YesNo, Answer::Yes});
+    w->btnLoad->click();
+    QV_VERIFY_PROMPTS(p);
+    const QList<ComposerWindow *> further = furtherWindows();
+    // The work loaded back is saved nowhere else: it is unsaved work.
+    if (intoMain) {
+        QVERIFY(further.isEmpty());
+        QVERIFY(settle(c->txtComp));
+        QCOMPARE(TestEngine::body(c->txtComp), QString("<p>recovered</p>"));
+        QCOMPARE(Quorl()->star, QString("*"));
+        return;
+    }
+    QCOMPARE(further.size(), 1);
+    const std::unique_ptr<ComposerWindow> own(further.first());
+    QVERIFY(own->isVisible());
+    QVERIFY(settle(own->txtComp));
+    QCOMPARE(TestEngine::body(own->txtComp), QString("<p>recovered</p>"));
+    QCOMPARE(own->document().star, QString("*"));
+    QCOMPARE(own->document().path, QString());
+    QCOMPARE(TestEngine::body(c->txtComp), QString("<p>current</p>"));
+    QCOMPARE(Quorl()->star, QString(mainUnsaved ? "*" : ""));
+    QCOMPARE(c->windowTitle(), caption);
 }
 
 void TestCrashRestore::disable()

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -61,6 +62,11 @@ private Q_SLOTS:
     void crashSaveFailureStopsAndSaysSo();
     void unansweredPageChangesNothing();
     void crashSaveLeavesAHungPageAlone();
+    void crashFileCatchesUpOnASlowPage();
+    void crashFileKeepsWhatIsTypedWhileThePageHangs_data();
+    void crashFileKeepsWhatIsTypedWhileThePageHangs();
+    void crashSaveSaysOnceWhenItCannotKeepUp();
+    void crashSaveSwitchedOffWritesNoLateAnswer();
 
 private:
     void showComposer(const QString &source);
@@ -343,15 +349,17 @@ void TestComposer::unansweredPageChangesNothing()
     QCOMPARE(q->area->text(), QString("source before"));
     QVERIFY(settle(c->txtComp));
 
-    // A crash-save tick skips, keeps the last good file and goes on.
-    c->txtComp->runQueued(busy);
+    // A crash-save tick waits for the page, keeps the last good file and
+    // goes on.
+    c->txtComp->runQueued(
+        "(() => { const end = Date.now() + 3000; while (Date.now() < end); })()");
     c->setCrashSave("busy", 1, true);
-    QTRY_VERIFY_WITH_TIMEOUT(c->panelText(2).startsWith("Crash save skipped"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->panelText(2).startsWith("Crash save waiting"), 5000);
     QCOMPARE(QString::fromUtf8(TestFiles::bytes(path)), QString("last good save"));
     QVERIFY(c->TimeCrashSave->isActive());
     QVERIFY(settle(c->txtComp));
     QTRY_VERIFY_WITH_TIMEOUT(TestFiles::bytes(path).contains("<p>x</p>"), 5000);
-    QCOMPARE(c->panelText(2), QString());
+    QV_TRY_COMPARE(c->panelText(2), QString());
     c->setCrashSave("busy", 1, false);
 }
 
@@ -371,21 +379,153 @@ void TestComposer::crashSaveLeavesAHungPageAlone()
     QElapsedTimer step;
     step.start();
     qint64 held = 0;
+    qint64 longest = 0;
     while (running.elapsed() < 5000) {
         QTest::qWait(50);
         const qint64 took = step.restart();
+        longest = qMax(longest, took);
         if (took > 400)
             held += took;
     }
-    // One unanswered read may hold the window up; the ticks after it wait
-    // for the page instead of asking it again.
+    // No tick holds the window: each asks the page and goes; the ticks
+    // after it wait for the answer instead of asking again.
     QVERIFY2(held < 2500, qPrintable(QString("held %1 ms of 5000").arg(held)));
-    QVERIFY(c->panelText(2).startsWith("Crash save skipped"));
+    QVERIFY2(longest < 1000, qPrintable(QString("stood %1 ms at once").arg(longest)));
+    QVERIFY(c->panelText(2).startsWith("Crash save waiting"));
     QVERIFY(c->TimeCrashSave->isActive());
     // Once the page answers again, crash save goes on.
     TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>x</p>"); }, 8000);
     QVERIFY(TestFiles::bytes(path).contains("<p>x</p>"));
     c->setCrashSave("hung", 1, false);
+}
+
+void TestComposer::crashFileCatchesUpOnASlowPage()
+{
+    showComposer("<html><head></head><body><p id=\"p\">x</p></body></html>");
+    const QString path = QDir(m_env.programFolder()).filePath("Crash/slow.crw");
+    QFile::remove(path);
+    // Every read of the page takes longer than a read may wait, and than a tick.
+    c->txtComp->setReadTimeout(500);
+    QVERIFY(c->txtComp->evaluate(
+        "(() => { const html = qvBridge.html; qvBridge.html = function () {"
+        " const end = Date.now() + 1500; while (Date.now() < end); return html.call(this); };"
+        " const t = document.getElementById('p').firstChild; const r = document.createRange();"
+        " r.setStart(t, 1); getSelection().removeAllRanges(); getSelection().addRange(r);"
+        " return true; })()").has_value());
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->txtComp->setFocus();
+    c->setCrashSave("slow", 1, true);
+    QSet<QByteArray> seen;
+    const auto look = [&] {
+        const QByteArray bytes = TestFiles::bytes(path);
+        if (bytes.contains("<p id=\"p\">"))
+            seen.insert(bytes);
+        return bytes.count('q');
+    };
+    constexpr int keys = 20;
+    for (int i = 0; i < keys; ++i) {
+        QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_Q);
+        QTest::qWait(150);
+        look();
+    }
+    // Each answer is written, and the file comes to hold every key.
+    TestEngine::waitUntil([&] { return look() == keys; }, 8000);
+    QCOMPARE(look(), keys);
+    QVERIFY2(seen.size() >= 2, qPrintable(QString("%1 writes while typing").arg(seen.size())));
+    c->setCrashSave("slow", 1, false);
+}
+
+void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs_data()
+{
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::newRow("the page answered before") << true;
+    QTest::newRow("no answer since crash save began") << false;
+}
+
+void TestComposer::crashFileKeepsWhatIsTypedWhileThePageHangs()
+{
+    QFETCH(bool, answeredBefore);
+    showComposer("<html><head></head><body><p>x</p></body></html>");
+    const QString path = QDir(m_env.programFolder()).filePath("Crash/typed.crw");
+    QFile::remove(path);
+    QVERIFY(c->txtComp->evaluate(
+        "(() => { const r = document.createRange(); r.setStart(document.body.firstChild"
+        ".firstChild, 1); getSelection().removeAllRanges(); getSelection().addRange(r);"
+        " return true; })()").has_value());
+    if (answeredBefore) {
+        c->setCrashSave("typed", 1, true);
+        QVERIFY(TestEngine::waitUntil(
+            [&] { return TestFiles::bytes(path).contains("<p>x</p>"); }, 5000));
+    }
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->txtComp->setFocus();
+    // The engine stuck for six seconds: the keys wait there.
+    c->txtComp->page()->runJavaScript(
+        "(() => { const end = Date.now() + 6000; while (Date.now() < end); })()",
+        QWebEngineScript::ApplicationWorld);
+    QElapsedTimer hung;
+    hung.start();
+    QTest::qWait(200);
+    if (!answeredBefore)
+        c->setCrashSave("typed", 1, true);
+    QTest::keyClicks(c->txtComp->focusProxy(), "abd");
+    QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_Backspace);
+    QTest::keyClick(c->txtComp->focusProxy(), Qt::Key_C);
+    QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>abc</p>"); },
+                                  3000));
+    QVERIFY2(hung.elapsed() < 5500, "the page answered meanwhile");
+    QVERIFY(TestFiles::bytes(path).contains("<p>x</p>"));
+    // The page's own answer then holds them where they went.
+    QVERIFY2(TestEngine::waitUntil([&] {
+        const QByteArray bytes = TestFiles::bytes(path);
+        return bytes.contains("<p>xabc</p>") && !bytes.contains("<p>abc</p>");
+    }, 10000), TestFiles::bytes(path).constData());
+    c->setCrashSave("typed", 1, false);
+}
+
+void TestComposer::crashSaveSaysOnceWhenItCannotKeepUp()
+{
+    showComposer("<html><head></head><body><p>x</p></body></html>");
+    const QString path = QDir(m_env.programFolder()).filePath("Crash/stuck.crw");
+    QFile::remove(path);
+    // The engine stuck for seven seconds; a tick every 100 ms.
+    c->txtComp->page()->runJavaScript(
+        "(() => { const end = Date.now() + 7000; while (Date.now() < end); })()",
+        QWebEngineScript::ApplicationWorld);
+    ScriptedPrompter prompts;
+    prompts.expect(ScriptedPrompter::Message{{}, "Assistant: Quorl", Prompter::Icon::Exclamation});
+    c->TimeCrashSaveTag = "stuck";
+    c->TimeCrashSave->setInterval(100);
+    c->TimeCrashSave->start();
+    QVERIFY(TestEngine::waitUntil([&] { return prompts.allAnswered(); }, 6000));
+    QCOMPARE(prompts.shownMessages().size(), 1);
+    QVERIFY2(prompts.shownMessages().first().startsWith("Crash save cannot keep up"),
+             qPrintable(prompts.shownMessages().first()));
+    // Once: the ticks that find the page still stuck say nothing more.
+    QTest::qWait(1500);
+    QCOMPARE(prompts.shownMessages().size(), 1);
+    QVERIFY(c->TimeCrashSave->isActive());
+    TestEngine::waitUntil([&] { return TestFiles::bytes(path).contains("<p>x</p>"); }, 8000);
+    QVERIFY(TestFiles::bytes(path).contains("<p>x</p>"));
+    c->TimeCrashSave->stop();
+}
+
+void TestComposer::crashSaveSwitchedOffWritesNoLateAnswer()
+{
+    showComposer("<html><head></head><body><p>x</p></body></html>");
+    const QString path = QDir(m_env.programFolder()).filePath("Crash/late.crw");
+    QFile::remove(path);
+    c->txtComp->page()->runJavaScript(
+        "(() => { const end = Date.now() + 1500; while (Date.now() < end); })()",
+        QWebEngineScript::ApplicationWorld);
+    c->TimeCrashSaveTag = "late";
+    c->TimeCrashSave->setInterval(100);
+    c->TimeCrashSave->start();
+    QVERIFY(TestEngine::waitUntil([&] { return !c->txtComp->isIdle(); }, 2000));
+    c->setCrashSave("late", 1, false);
+    QVERIFY(settle(c->txtComp));
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestComposer)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ComposerWindow;
+class QVariant;
+
+// One composer window's crash file. A tick asks the page for its document
+// and the file is written when the answer comes, off this thread; a tick
+// never waits for the page. While an answer or a write is still out, the
+// tick is kept and a new question follows at once, so a slow page's file
+// is rewritten at every answer and holds what was typed up to it. While no
+// answer comes, each tick writes the page as it last answered with the
+// text typed since, so a crash loses no more than a tick of typing.
+class CrashSave : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CrashSave(ComposerWindow *window);
+    ~CrashSave() override;
+
+    // One tick for the file at path (the window's page when it shows,
+    // otherwise its source text). intervalMs is how often ticks come.
+    void tick(const QString &path, int intervalMs);
+    // The window holds no unsaved work: a crash file it wrote goes.
+    void forget();
+    // Crash save set anew: a page that falls behind is told about again.
+    static void startAfresh();
+
+    // The file a further window writes beside the main document's crash
+    // file (tag + ".crw"): tag + " - window N.crw", N the lowest number from
+    // 2 that no other window holds and no file left from before has, kept
+    // for the window's life.
+    QString windowFile(const QString &tag);
+    // Whether a name in the crash folder is such a further window's file.
+    static bool isWindowFileName(const QString &name);
+    // Removes every further window's crash file; a confirmed exit ends
+    // their work with the program.
+    static void removeWindowFiles();
+
+    // Called with the reason when a write failed; crash save then stops.
+    std::function<void(const QString &)> failed;
+
+protected:
+    // Keeps the text of each key given to the window's page, until an answer
+    // shows the page has it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Key {
+        int index;     // as the page counts its keys
+        QString text;  // what it types: a character, "\n", "\b" or nothing
+    };
+    // The page last answered, with the keys typed since that it lacked.
+    QString pendingPage() const;
+    void ask();
+    void answered(const QVariant &value);
+    void write(const QString &text);
+    void written(const QString &path, bool ok, const QString &reason);
+    void tellBehind();
+
+    ComposerWindow *m_window;
+    QString m_path;
+    QString m_written;     // the file this window last wrote
+    int m_number = 0;      // the further window's number, 0 until needed
+    bool m_asking = false; // a question is with the page
+    bool m_writing = false;
+    bool m_again = false;  // a tick came while the last one was still out
+    bool m_told = false;
+    int m_intervalMs = 0;
+    QElapsedTimer m_waited; // since the question still out was asked
+    QString m_answer;       // the page as it last answered
+    QList<Key> m_typed;     // keys given to the page that m_answer lacks
+    bool m_typedWritten = true; // the file holds every key of m_typed
+};
