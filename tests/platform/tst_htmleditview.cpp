@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void loadReadsOlderEncodingsAndFileUrls();
     void operationsInCallOrder();
     void typedKeysAreInTheRead();
+    void keysTypedAsABusyPageTakesFocusAreKept();
     void timeoutGivesNoResult();
     void readEnds_data();
     void readEnds();
@@ -301,7 +303,8 @@ void TestHtmlEditView::specialFilesBesideThePageAreNotServed()
         TestEngine::waitUntil([&found] { return found >= 0; });
         return found;
     };
-    QTRY_COMPARE(shown("shown"), 1);
+    // A frame of its own origin may take a renderer of its own: slow on a busy machine.
+    QV_TRY_COMPARE(shown("shown"), 1);
     QTest::qWait(300);
     QCOMPARE(shown("Name:"), 0);
 }
@@ -370,6 +373,32 @@ void TestHtmlEditView::typedKeysAreInTheRead()
         QTest::keyClick(target, Qt::Key_Backspace);
     // No waiting in between: the read must see every key already sent.
     QCOMPARE(read(*v), QString("<html><head></head><body><p id=\"p\">abcd</p></body></html>"));
+}
+
+void TestHtmlEditView::keysTypedAsABusyPageTakesFocusAreKept()
+{
+    // Focus given to a busy page reaches it after keys typed at once (the
+    // engine runs input first): the switch to a big page and typing at once.
+    v->setDocumentHtml("<html><head></head><body><p>x</p></body></html>");
+    QVERIFY(settle(v));
+    app(*v, "(() => { const r = document.createRange();"
+            " r.setStart(document.body.firstChild.firstChild, 1); r.collapse(true);"
+            " getSelection().removeAllRanges(); getSelection().addRange(r); })()");
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.setFocus();
+    QVERIFY(TestEngine::waitUntil([&] { return app(*v, "document.hasFocus()") == false; }));
+    v->page()->runJavaScript("(() => { const end = Date.now() + 1000; while (Date.now() < end);"
+                             " })()", QWebEngineScript::ApplicationWorld);
+    QTest::qWait(100);
+    v->activateWindow();
+    v->setFocus();
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    QTest::keyClicks(target, "abd");
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_C);
+    QCOMPARE(read(*v), QString("<html><head></head><body><p>xab</p><p>c</p></body></html>"));
 }
 
 void TestHtmlEditView::timeoutGivesNoResult()

@@ -22,6 +22,16 @@
     // whether a read already sees the keys the user typed before it.
     document.addEventListener('keydown', () => { B.keys++; }, true);
     document.addEventListener('keypress', (e) => tell('keyPress', e.charCode || e.keyCode), true);
+    // Focus given to a busy page arrives after the keys typed at once (the
+    // engine runs input first), and the engine drops the text of a key that
+    // comes before its frame has focus: it goes in here instead.
+    window.addEventListener('keypress', (e) => {
+        if (!B.editing || e.defaultPrevented || document.hasFocus() || e.ctrlKey || e.metaKey
+                || [...e.key].length !== 1)
+            return;
+        e.preventDefault();
+        document.execCommand('insertText', false, e.key);
+    });
 
     let lastMove = 0;
     document.addEventListener('mousemove', () => {
