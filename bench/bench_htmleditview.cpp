@@ -101,15 +101,21 @@ double oursRoundTrip(HtmlEditView &view, const QString &page, qsizetype *size)
 }
 
 // Counts the frames drawn after each input event of the page, in its world.
-const QString kDrawCounter = QStringLiteral(
+// The caret goes into the middle of the page, or (atTop) into its first line.
+QString drawCounter(bool atTop)
+{
+    return QStringLiteral(
     "(() => { if (window.qvTyped === undefined) { window.qvTyped = 0; window.qvDrawn = 0;"
     " document.addEventListener('input', () => { const n = ++window.qvTyped;"
     " requestAnimationFrame(() => { window.qvDrawn = n; }); }); }"
-    " const b = document.body; let t = b.children[b.children.length >> 1];"
+    " const b = document.body; let t = b.children[%1];").arg(atTop ? "0" : "b.children.length >> 1")
+    + QStringLiteral(
     " while (t.firstChild) t = t.firstChild;"
     " if (b.isContentEditable) b.focus();"
     " const r = document.createRange(); r.setStart(t, 2); r.collapse(true);"
     " getSelection().removeAllRanges(); getSelection().addRange(r); return 0; })()");
+}
+const QString kDrawCounter = drawCounter(false);
 
 QVariant ask(QWebEnginePage *page, quint32 world, const QString &js)
 {
@@ -125,12 +131,12 @@ QVariant ask(QWebEnginePage *page, quint32 world, const QString &js)
 
 // Types keys as a user does (one every 120 ms, a pause of 1.5 s after every
 // ten); milliseconds from each key until the page drew it.
-std::vector<double> typeInto(QWebEngineView &view, quint32 world, int keys)
+std::vector<double> typeInto(QWebEngineView &view, quint32 world, int keys, bool atTop = false)
 {
     QWebEnginePage *page = view.page();
-    ask(page, world, kDrawCounter);
-    view.activateWindow();
-    waitFor([&] { return QApplication::activeWindow() == &view; });
+    ask(page, world, drawCounter(atTop));
+    view.window()->activateWindow();
+    waitFor([&] { return QApplication::activeWindow() == view.window(); });
     view.setFocus();
     QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
     std::vector<double> latencies;
@@ -248,8 +254,14 @@ void firstKeyRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir 
         const auto later = [](const std::vector<double> &v) {
             return median(std::vector<double>(v.begin() + 1, v.end()));
         };
-        std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f\n", p.name, a.front(), b.front(),
-                    a.front() / b.front(), later(a), later(b));
+        // Beginning the page's edit history copies the document once.
+        const double reset = ask(ours.page(), QWebEngineScript::ApplicationWorld,
+                                 QStringLiteral("(() => { const s = performance.now();"
+                                                " qvEdit.reset(); return performance.now() - s;"
+                                                " })()")).toDouble();
+        std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f   (history begun in %.1f ms)\n",
+                    p.name, a.front(), b.front(), a.front() / b.front(), later(a), later(b),
+                    reset);
     }
 }
 
@@ -267,6 +279,68 @@ public:
     }
     int told = 0;
 };
+
+// Answers File > Open with one file.
+class OpeningPrompter : public CountingPrompter
+{
+public:
+    explicit OpeningPrompter(const QString &file) : m_file(file) {}
+    std::optional<QString> openFile(const FileRequest &) override { return m_file; }
+    // Not saved first: the page before is dropped.
+    Answer message(const QString &, const QString &, Icon, Buttons,
+                   std::optional<Answer>) override
+    {
+        return Answer::No;
+    }
+
+private:
+    QString m_file;
+};
+
+// The same in the program: the page opened from its file in the composer
+// (File > Open), the caret put in its first line and the keys typed there.
+void firstKeyInComposerRows(QWebEngineView &bare, const QTemporaryDir &dir)
+{
+    ProgramFolder::setPathForTests(dir.path());
+    SourceWindow *source = Quorl();
+    ComposerWindow *composer = Composr();
+    source->show();
+    ShowVevevodi();
+    const int keys = 5;
+    std::printf("\n%-28s %12s %12s %8s %12s %12s\n", "opened, key at the top", "ours first",
+                "bare first", "ratio", "ours later", "bare later");
+    const std::pair<const char *, QString> pages[] = {
+        {"10 MB of paragraphs", makeBenchPage(qsizetype(10) << 20)},
+        {"100 000 inline <span>", makeInlineSpanPage(100000)},
+    };
+    for (const auto &[name, html] : pages) {
+        QString editable = html;
+        editable.replace(QStringLiteral("<body>"), QStringLiteral("<body contenteditable>"));
+        const QString bareFile = dir.filePath(QStringLiteral("bare.html"));
+        TextFiles::write(bareFile, editable);
+        loadFile(bare, bareFile);
+        const auto b = typeInto(bare, QWebEngineScript::MainWorld, keys, true);
+        if (qEnvironmentVariableIsSet("QV_BENCH_DETAIL"))
+            std::printf("  bare done\n");
+        const QString file = dir.filePath(QStringLiteral("opened.html"));
+        TextFiles::write(file, html);
+        OpeningPrompter opening(file);
+        Prompter::install(&opening);
+        composer->Open();
+        Prompter::install(nullptr);
+        waitFor([&] { return composer->txtComp->isIdle(); });
+        if (qEnvironmentVariableIsSet("QV_BENCH_DETAIL"))
+            std::printf("  opened\n");
+        const auto a = typeInto(*composer->txtComp, QWebEngineScript::ApplicationWorld, keys, true);
+        const auto later = [](const std::vector<double> &v) {
+            return median(std::vector<double>(v.begin() + 1, v.end()));
+        };
+        std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f\n", name, a.front(), b.front(),
+                    a.front() / b.front(), later(a), later(b));
+    }
+    composer->hide();
+    source->hide();
+}
 
 // Keys typed into the composer while crash save runs each second: how long
 // the window stood at most, how old the oldest key missing from the crash
@@ -435,7 +509,9 @@ int main(int argc, char *argv[])
     ours.show();
 
     if (app.arguments().contains(QStringLiteral("first"))) {
-        firstKeyRows(ours, bare, dir);
+        if (!app.arguments().contains(QStringLiteral("opened")))
+            firstKeyRows(ours, bare, dir);
+        firstKeyInComposerRows(bare, dir);
         return 0;
     }
     if (app.arguments().contains(QStringLiteral("switch"))) {
