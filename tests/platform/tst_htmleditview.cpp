@@ -297,13 +297,15 @@ void TestHtmlEditView::specialFilesBesideThePageAreNotServed()
     // would find it (a search asked for while the page loads is dropped).
     const auto shown = [this](const QString &text) {
         int found = -1;
+        // A new search each time: the engine does not look again for a text
+        // it found nowhere at the last search.
+        v->page()->findText(QString());
         v->page()->findText(text, {}, [&found](const QWebEngineFindTextResult &result) {
             found = result.numberOfMatches();
         });
         TestEngine::waitUntil([&found] { return found >= 0; });
         return found;
     };
-    // A frame of its own origin may take a renderer of its own: slow on a busy machine.
     QV_TRY_COMPARE(shown("shown"), 1);
     QTest::qWait(300);
     QCOMPARE(shown("Name:"), 0);

@@ -22,16 +22,22 @@
     // whether a read already sees the keys the user typed before it.
     document.addEventListener('keydown', () => { B.keys++; }, true);
     document.addEventListener('keypress', (e) => tell('keyPress', e.charCode || e.keyCode), true);
-    // Focus given to a busy page arrives after the keys typed at once (the
-    // engine runs input first), and the engine drops the text of a key that
-    // comes before its frame has focus: it goes in here instead.
+    // A typed character goes in here, not by the engine: keys that reach a
+    // busy page (typed at once after a switch, or while it lays out) find
+    // their text dropped by the engine now and then, focus or not, while
+    // the editing keys around them act.
     window.addEventListener('keypress', (e) => {
-        if (!B.editing || e.defaultPrevented || document.hasFocus() || e.ctrlKey || e.metaKey
-                || [...e.key].length !== 1)
+        if (!B.editing || e.defaultPrevented || e.ctrlKey || e.metaKey
+                || [...e.key].length !== 1 || !takesText(e.target))
             return;
         e.preventDefault();
         document.execCommand('insertText', false, e.key);
     });
+    function takesText(t) {
+        if (t instanceof HTMLInputElement)
+            return textTypes.has(t.type);
+        return !(t instanceof HTMLSelectElement || t instanceof HTMLButtonElement);
+    }
 
     let lastMove = 0;
     document.addEventListener('mousemove', () => {
