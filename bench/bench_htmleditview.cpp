@@ -4,8 +4,8 @@
 // source of a 1 MB page; and keys typed into a big page, against the bare
 // engine's contentEditable on the same page; and the switch back right after
 // typing, on a page of paragraphs and on one block of inline spans. "typing",
-// "first" (the first keys on a fresh page), "switch" or "crash" as the
-// argument runs only those rows.
+// "keys" (typing alone), "first" (the first keys on a fresh page), "switch"
+// or "crash" as the argument runs only those rows.
 
 #include "app/windowregistry.h"
 #include "benchpage.h"
@@ -516,6 +516,10 @@ int main(int argc, char *argv[])
     }
     if (app.arguments().contains(QStringLiteral("switch"))) {
         switchAfterTypingRows();
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("keys"))) {
+        typingRows(ours, bare, dir);
         return 0;
     }
     if (app.arguments().contains(QStringLiteral("typing"))) {
