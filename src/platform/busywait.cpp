@@ -60,6 +60,76 @@ bool isInput(QEvent::Type type)
     }
 }
 
+bool isKey(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease
+           || type == QEvent::ShortcutOverride || type == QEvent::InputMethod;
+}
+
+// Hands the keys a wait held on once the caller has gone on with its
+// answer, and holds every key that comes meanwhile behind them: a key typed
+// after the wait must not overtake one typed during it.
+class KeyRelay : public QObject
+{
+public:
+    KeyRelay(std::vector<std::unique_ptr<QEvent>> held, QWidget *to)
+        : m_to(to)
+    {
+        for (auto &event : held)
+            m_keys.push_back({nullptr, std::move(event)});
+        qApp->installEventFilter(this);
+        // Queued, so the keys reach the page after what the caller does next.
+        QMetaObject::invokeMethod(this, &KeyRelay::handOn, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isKey(event->type()))
+            return false;
+        // A key reaches the window first, then the widget with the focus.
+        if (!qobject_cast<QWindow *>(watched) && !watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // the press follows, and is held
+            return true;
+        }
+        m_keys.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+        event->accept();
+        return true;
+    }
+
+private:
+    struct Key {
+        QPointer<QObject> to;  // where a key that came after the wait went
+        std::unique_ptr<QEvent> event;
+    };
+
+    void handOn()
+    {
+        qApp->removeEventFilter(this);
+        // Sent through every filter (a key hold of the caller's takes them
+        // there); a key press that is not spontaneous passes the shortcut
+        // map first, so shortcuts still act.
+        const QPointer<KeyRelay> self(this);
+        for (Key &key : std::exchange(m_keys, {})) {
+            QObject *to = key.to ? key.to.data() : m_to.data();
+            if (!to)
+                to = QApplication::focusWidget();
+            if (!to)
+                to = QApplication::activeWindow();
+            if (to)
+                QCoreApplication::sendEvent(to, key.event.get());
+            if (!self)
+                return;
+        }
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_to;
+    std::vector<Key> m_keys;
+};
+
 } // namespace
 
 BusyWait::BusyWait(const QString &what, QObject *parent)
@@ -165,17 +235,8 @@ void BusyWait::end(Outcome outcome)
 
 void BusyWait::handOnHeld()
 {
-    // Posted, not sent: they reach the page after what the caller does
-    // next with the answer, in the order typed, through every filter (a key
-    // hold of the caller's takes them there). A key press that is not
-    // spontaneous passes the shortcut map first, so shortcuts still act.
-    for (auto &event : std::exchange(m_held, {})) {
-        QWidget *to = m_focus ? m_focus.data() : QApplication::focusWidget();
-        if (!to)
-            to = QApplication::activeWindow();
-        if (to)
-            QCoreApplication::postEvent(to, event.release());
-    }
+    if (!m_held.empty())
+        new KeyRelay(std::exchange(m_held, {}), m_focus);
 }
 
 void BusyWait::showWindow()
@@ -229,8 +290,7 @@ bool BusyWait::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     // Only the mouse works the window; keys are held wherever they go.
-    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease
-                     || type == QEvent::ShortcutOverride || type == QEvent::InputMethod;
+    const bool key = isKey(type);
     if (!isInput(type) || (isOurs(watched) && !key))
         return false;
     // A key reaches the window first, then the widget with the focus: it is

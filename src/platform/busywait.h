@@ -21,8 +21,9 @@ class QWidget;
 // window names what is waited for and offers Cancel. Until the wait ends the
 // user's input reaches only that window's Cancel: keys typed are held and
 // given, in order, to the widget that had the focus when the wait began
-// (the one they were typed into) once the wait is over, and clicks elsewhere
-// are dropped. The window never takes the keyboard.
+// (the one they were typed into) once the wait is over, ahead of any key
+// typed after it, and clicks elsewhere are dropped. The window never takes
+// the keyboard.
 //
 // The wait runs a nested event loop, which also runs queued deletions: the
 // caller checks, through a guard, whatever it uses after exec().

@@ -91,9 +91,11 @@ void TestBusyWait::heldKeysArriveInOrderAfterTheWait()
     QCOMPARE(during, QStringLiteral("ab"));
     // What the caller does with the answer comes first, then the keys.
     edit.setText(edit.text() + u'|');
-    QTRY_COMPARE(edit.text(), QStringLiteral("eab|cd"));
+    // A key typed at once after the wait goes behind those typed during it.
     QTest::keyClicks(&edit, QStringLiteral("f"));
-    QCOMPARE(edit.text(), QStringLiteral("efab|cd"));
+    QTRY_COMPARE(edit.text(), QStringLiteral("efab|cd"));
+    QTest::keyClicks(&edit, QStringLiteral("g"));
+    QCOMPARE(edit.text(), QStringLiteral("efgab|cd"));
 }
 
 void TestBusyWait::clicksElsewhereAreDropped()
