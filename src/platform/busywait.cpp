@@ -85,15 +85,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!isKey(event->type()))
+        // A shortcut acts at once; the press of any other key is held.
+        if (!isKey(event->type()) || event->type() == QEvent::ShortcutOverride)
             return false;
         // A key reaches the window first, then the widget with the focus.
         if (!qobject_cast<QWindow *>(watched) && !watched->isWidgetType())
             return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            event->accept();  // the press follows, and is held
-            return true;
-        }
         m_keys.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
         event->accept();
         return true;
