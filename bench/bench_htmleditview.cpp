@@ -45,6 +45,12 @@ void waitFor(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
+// A page a row is timed on.
+struct Page {
+    const char *name;
+    QString html;
+};
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -180,10 +186,6 @@ double scriptChangeDrawn(QWebEnginePage *page)
 
 void typingRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir &dir)
 {
-    struct Page {
-        const char *name;
-        QString html;
-    };
     const Page pages[] = {
         {"100 000 <span> lines", makeSpanPage(100000)},
         {"4 MB of paragraphs", makeBookPage(qsizetype(4) << 20)},
@@ -225,43 +227,61 @@ void typingRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir &d
     }
 }
 
+// The pages the first key is typed into.
+std::vector<Page> firstKeyPages()
+{
+    return {{"10 MB of paragraphs", makeBenchPage(qsizetype(10) << 20)},
+            {"100 000 inline <span>", makeInlineSpanPage(100000)}};
+}
+
+constexpr int kFirstKeys = 5;
+
+// The bare engine's keys on the page loaded from a file, its body editable.
+std::vector<double> typeIntoBare(QWebEngineView &bare, const QTemporaryDir &dir,
+                                 const QString &html, bool atTop)
+{
+    QString editable = html;
+    editable.replace(QStringLiteral("<body>"), QStringLiteral("<body contenteditable>"));
+    const QString file = dir.filePath(QStringLiteral("bare.html"));
+    TextFiles::write(file, editable);
+    loadFile(bare, file);
+    return typeInto(bare, QWebEngineScript::MainWorld, kFirstKeys, atTop);
+}
+
+void printFirstKeyHeader(const char *title)
+{
+    std::printf("\n%-28s %12s %12s %8s %12s %12s\n", title, "ours first", "bare first", "ratio",
+                "ours later", "bare later");
+}
+
+void printFirstKeyRow(const char *name, const std::vector<double> &a,
+                      const std::vector<double> &b, const QString &note = {})
+{
+    const auto later = [](const std::vector<double> &v) {
+        return median(std::vector<double>(v.begin() + 1, v.end()));
+    };
+    std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f%s\n", name, a.front(), b.front(),
+                a.front() / b.front(), later(a), later(b), qPrintable(note));
+}
+
 // The first key typed into a page just put in place, and the keys after
 // it, against the bare engine's contentEditable on the same page just
 // loaded: the first key must not pay for the page's arrival.
 void firstKeyRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir &dir)
 {
-    struct Page {
-        const char *name;
-        QString html;
-    };
-    const Page pages[] = {
-        {"10 MB of paragraphs", makeBenchPage(qsizetype(10) << 20)},
-        {"100 000 inline <span>", makeInlineSpanPage(100000)},
-    };
-    const int keys = 5;
-    std::printf("\n%-28s %12s %12s %8s %12s %12s\n", "fresh page, key drawn", "ours first",
-                "bare first", "ratio", "ours later", "bare later");
-    for (const Page &p : pages) {
-        QString editable = p.html;
-        editable.replace(QStringLiteral("<body>"), QStringLiteral("<body contenteditable>"));
-        const QString file = dir.filePath(QStringLiteral("first.html"));
-        TextFiles::write(file, editable);
-        loadFile(bare, file);
-        const auto b = typeInto(bare, QWebEngineScript::MainWorld, keys);
+    printFirstKeyHeader("fresh page, key drawn");
+    for (const Page &p : firstKeyPages()) {
+        const auto b = typeIntoBare(bare, dir, p.html, false);
         ours.setDocumentHtml(p.html);
         waitFor([&] { return ours.isIdle(); });
-        const auto a = typeInto(ours, QWebEngineScript::ApplicationWorld, keys);
-        const auto later = [](const std::vector<double> &v) {
-            return median(std::vector<double>(v.begin() + 1, v.end()));
-        };
+        const auto a = typeInto(ours, QWebEngineScript::ApplicationWorld, kFirstKeys);
         // Beginning the page's edit history copies the document once.
         const double reset = ask(ours.page(), QWebEngineScript::ApplicationWorld,
                                  QStringLiteral("(() => { const s = performance.now();"
                                                 " qvEdit.reset(); return performance.now() - s;"
                                                 " })()")).toDouble();
-        std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f   (history begun in %.1f ms)\n",
-                    p.name, a.front(), b.front(), a.front() / b.front(), later(a), later(b),
-                    reset);
+        printFirstKeyRow(p.name, a, b,
+                         QStringLiteral("   (history begun in %1 ms)").arg(reset, 0, 'f', 1));
     }
 }
 
@@ -280,13 +300,12 @@ public:
     int told = 0;
 };
 
-// Answers File > Open with one file.
-class OpeningPrompter : public CountingPrompter
+// Answers File > Open with one file, and drops the page before it unsaved.
+class OpeningPrompter : public WidgetPrompter
 {
 public:
     explicit OpeningPrompter(const QString &file) : m_file(file) {}
     std::optional<QString> openFile(const FileRequest &) override { return m_file; }
-    // Not saved first: the page before is dropped.
     Answer message(const QString &, const QString &, Icon, Buttons,
                    std::optional<Answer>) override
     {
@@ -306,37 +325,20 @@ void firstKeyInComposerRows(QWebEngineView &bare, const QTemporaryDir &dir)
     ComposerWindow *composer = Composr();
     source->show();
     ShowVevevodi();
-    const int keys = 5;
-    std::printf("\n%-28s %12s %12s %8s %12s %12s\n", "opened, key at the top", "ours first",
-                "bare first", "ratio", "ours later", "bare later");
-    const std::pair<const char *, QString> pages[] = {
-        {"10 MB of paragraphs", makeBenchPage(qsizetype(10) << 20)},
-        {"100 000 inline <span>", makeInlineSpanPage(100000)},
-    };
-    for (const auto &[name, html] : pages) {
-        QString editable = html;
-        editable.replace(QStringLiteral("<body>"), QStringLiteral("<body contenteditable>"));
-        const QString bareFile = dir.filePath(QStringLiteral("bare.html"));
-        TextFiles::write(bareFile, editable);
-        loadFile(bare, bareFile);
-        const auto b = typeInto(bare, QWebEngineScript::MainWorld, keys, true);
-        if (qEnvironmentVariableIsSet("QV_BENCH_DETAIL"))
-            std::printf("  bare done\n");
+    printFirstKeyHeader("opened, key at the top");
+    for (const Page &p : firstKeyPages()) {
+        const auto b = typeIntoBare(bare, dir, p.html, true);
         const QString file = dir.filePath(QStringLiteral("opened.html"));
-        TextFiles::write(file, html);
+        TextFiles::write(file, p.html);
         OpeningPrompter opening(file);
         Prompter::install(&opening);
         composer->Open();
         Prompter::install(nullptr);
         waitFor([&] { return composer->txtComp->isIdle(); });
-        if (qEnvironmentVariableIsSet("QV_BENCH_DETAIL"))
-            std::printf("  opened\n");
-        const auto a = typeInto(*composer->txtComp, QWebEngineScript::ApplicationWorld, keys, true);
-        const auto later = [](const std::vector<double> &v) {
-            return median(std::vector<double>(v.begin() + 1, v.end()));
-        };
-        std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f\n", name, a.front(), b.front(),
-                    a.front() / b.front(), later(a), later(b));
+        printFirstKeyRow(p.name,
+                         typeInto(*composer->txtComp, QWebEngineScript::ApplicationWorld,
+                                  kFirstKeys, true),
+                         b);
     }
     composer->hide();
     source->hide();
@@ -444,10 +446,6 @@ public:
 // each key, and the switch waits for them.
 void switchAfterTypingRows()
 {
-    struct Page {
-        const char *name;
-        QString html;
-    };
     const Page pages[] = {
         {"2 MB of paragraphs", makeBenchPage(qsizetype(2) << 20)},
         {"100 000 inline spans", makeInlineSpanPage(100000)},
@@ -509,8 +507,7 @@ int main(int argc, char *argv[])
     ours.show();
 
     if (app.arguments().contains(QStringLiteral("first"))) {
-        if (!app.arguments().contains(QStringLiteral("opened")))
-            firstKeyRows(ours, bare, dir);
+        firstKeyRows(ours, bare, dir);
         firstKeyInComposerRows(bare, dir);
         return 0;
     }
@@ -524,6 +521,7 @@ int main(int argc, char *argv[])
     }
     if (app.arguments().contains(QStringLiteral("typing"))) {
         firstKeyRows(ours, bare, dir);
+        firstKeyInComposerRows(bare, dir);
         typingRows(ours, bare, dir);
         crashSaveRows(dir);
         return 0;
@@ -577,6 +575,7 @@ int main(int argc, char *argv[])
     composer->hide();
     source->hide();
     firstKeyRows(ours, bare, dir);
+    firstKeyInComposerRows(bare, dir);
     switchAfterTypingRows();
     typingRows(ours, bare, dir);
     crashSaveRows(dir);

@@ -73,10 +73,9 @@ class KeyRelay : public QObject
 {
 public:
     KeyRelay(std::vector<std::unique_ptr<QEvent>> held, QWidget *to)
-        : m_to(to)
     {
         for (auto &event : held)
-            m_keys.push_back({nullptr, std::move(event)});
+            m_keys.push_back({to, std::move(event)});
         qApp->installEventFilter(this);
         // Queued, so the keys reach the page after what the caller does next.
         QMetaObject::invokeMethod(this, &KeyRelay::handOn, Qt::QueuedConnection);
@@ -98,7 +97,7 @@ protected:
 
 private:
     struct Key {
-        QPointer<QObject> to;  // where a key that came after the wait went
+        QPointer<QObject> to;  // gone: the widget with the focus now
         std::unique_ptr<QEvent> event;
     };
 
@@ -110,9 +109,7 @@ private:
         // map first, so shortcuts still act.
         const QPointer<KeyRelay> self(this);
         for (Key &key : std::exchange(m_keys, {})) {
-            QObject *to = key.to ? key.to.data() : m_to.data();
-            if (!to)
-                to = QApplication::focusWidget();
+            QObject *to = key.to ? key.to.data() : QApplication::focusWidget();
             if (!to)
                 to = QApplication::activeWindow();
             if (to)
@@ -123,7 +120,6 @@ private:
         deleteLater();
     }
 
-    QPointer<QWidget> m_to;
     std::vector<Key> m_keys;
 };
 

@@ -26,18 +26,19 @@
     // busy page (typed at once after a switch, or while it lays out) find
     // their text dropped by the engine now and then, focus or not, while
     // the editing keys around them act.
-    window.addEventListener('keypress', (e) => {
-        if (!B.editing || e.defaultPrevented || e.ctrlKey || e.metaKey
-                || [...e.key].length !== 1 || !takesText(e.target))
-            return;
-        e.preventDefault();
-        document.execCommand('insertText', false, e.key);
-    });
+    const oneCharacter = /^.$/su;
     function takesText(t) {
         if (t instanceof HTMLInputElement)
             return textTypes.has(t.type);
         return !(t instanceof HTMLSelectElement || t instanceof HTMLButtonElement);
     }
+    window.addEventListener('keypress', (e) => {
+        if (!B.editing || e.defaultPrevented || e.ctrlKey || e.metaKey
+                || !oneCharacter.test(e.key) || !takesText(e.target))
+            return;
+        e.preventDefault();
+        document.execCommand('insertText', false, e.key);
+    });
 
     let lastMove = 0;
     document.addEventListener('mousemove', () => {
