@@ -48,13 +48,16 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
+        QUrl to;
         if (url.isLocalFile()) {
-            info.block(!embeds(info.resourceType()));
+            if (!m_scheme->admitFile(url, info.resourceType(), info.initiator(), &to))
+                info.block(true);
+            else if (to.isValid())
+                info.redirect(to);
             return;
         }
         if (url.scheme().toLatin1() != name())
             return;
-        QUrl to;
         if (!m_scheme->admit(url, info.resourceType(), &to))
             info.block(true);
         else if (to.isValid())
@@ -76,10 +79,12 @@ void DocumentScheme::registerScheme()
     if (!QWebEngineUrlScheme::schemeByName(name()).name().isEmpty())
         return;
     QWebEngineUrlScheme scheme(name());
-    // A host is what tells one origin from another.
+    // A host is what tells one origin from another. Not a local scheme: the
+    // engine lets a local scheme's pages read every other local URL in CORS
+    // mode (modules, JSON and CSS modules). Local access lets a page show the
+    // file: URLs it names, and gives its frames the engine's file loader.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed
                     | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
@@ -121,13 +126,14 @@ void DocumentScheme::remove(const QUrl &document)
     m_origins.removeIf([&host](const auto &origin) { return origin.value().document == host; });
     const QString reached = host + u'\n';
     m_reached.removeIf([&reached](const auto &entry) { return entry.key().startsWith(reached); });
+    m_passes.removeIf([&host](const auto &pass) { return pass.value().document == host; });
 }
 
-QString DocumentScheme::newHost(const QString &path, const QString &document)
+QString DocumentScheme::newHost(const QString &path, const QString &document, bool asFile)
 {
     const QString host = (document.isEmpty() ? u'd' : u'r')
                          + QUuid::createUuid().toString(QUuid::Id128);
-    m_origins.insert(host, Origin{path, document});
+    m_origins.insert(host, Origin{path, document, asFile});
     return host;
 }
 
@@ -140,19 +146,48 @@ bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
     const QString path = url.path();
     if (path == found->path)
         return true;
-    if (resourceType == Info::ResourceTypeFontResource)
-        return true;
-    if (resourceType == Info::ResourceTypeStylesheet) {
-        return QMimeDatabase()
-            .mimeTypeForFile(path, QMimeDatabase::MatchExtension)
-            .inherits(QStringLiteral("text/css"));
-    }
-    // One host for each file a document reaches, however often it asks.
-    QString &host = m_reached[found->document + u'\n' + path];
-    if (host.isEmpty())
-        host = newHost(path, found->document);
+    const QString document = found->document;
     *newUrl = url;
+    // Fonts are fetched in CORS mode, which a foreign origin refuses: a
+    // style sheet's fonts come from its document's own origin. Their bytes
+    // reach no script.
+    if (resourceType == Info::ResourceTypeFontResource) {
+        if (url.host() == document)
+            *newUrl = QUrl();
+        else
+            newUrl->setHost(document);
+        return true;
+    }
+    // A frame is a document of its own origin; anything else is sent on as
+    // a file (see requestStarted).
+    const bool asFile = resourceType != Info::ResourceTypeMainFrame
+                        && resourceType != Info::ResourceTypeSubFrame
+                        && resourceType != Info::ResourceTypeObject;
+    // One host for each file a document reaches, however often it asks.
+    QString &host = m_reached[document + u'\n' + (asFile ? u'f' : u'd') + path];
+    if (host.isEmpty())
+        host = newHost(path, document, asFile);
     newUrl->setHost(host);
+    return true;
+}
+
+bool DocumentScheme::admitFile(const QUrl &url, int resourceType, const QUrl &initiator,
+                               QUrl *newUrl)
+{
+    // The one request that follows a pass this scheme gave out.
+    const auto pass = m_passes.constFind(url.query());
+    if (pass != m_passes.constEnd() && pass->path == url.path()) {
+        m_passes.erase(pass);
+        return true;
+    }
+    // A file: URL a page names goes the way of the same path on its origin.
+    const auto found = m_origins.constFind(initiator.host());
+    if (initiator.scheme().toLatin1() != name() || found == m_origins.constEnd()
+        || !embeds(resourceType))
+        return false;
+    newUrl->setScheme(QString::fromLatin1(name()));
+    newUrl->setHost(initiator.host());
+    newUrl->setPath(url.path());
     return true;
 }
 
@@ -171,6 +206,19 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
         buffer->setData(*document);
         QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
         job->reply(QByteArrayLiteral("text/html"), buffer);
+        return;
+    }
+    // A foreign origin has refused every request in CORS mode before it
+    // got here; what passed is sent on to the file itself, once, so that the
+    // engine's own file loader marks it as foreign to the page: a canvas it
+    // is drawn into is tainted, a script's errors are muted, a style sheet's
+    // rules are hidden.
+    if (origin->asFile) {
+        const QString key = QUuid::createUuid().toString(QUuid::Id128);
+        m_passes.insert(key, Pass{url.path(), origin->document});
+        QUrl file = QUrl::fromLocalFile(url.path());
+        file.setQuery(key);
+        job->redirect(file);
         return;
     }
     // Anything else the document refers to is a file; an image that names

@@ -17,10 +17,12 @@ class QWebEngineUrlRequestInterceptor;
 // A page gets what a browser gives a local file: what it embeds loads, but
 // its scripts read no other file. Every document is served under a host of
 // its own, so each is its own origin; a script's request for a file (XHR,
-// fetch) is refused; a frame, image or script the page names is sent on to a
-// host of its own, so the page cannot read it. Style sheets and fonts stay
-// on the page's origin, as the fonts a sheet names could not load otherwise;
-// a style sheet request is answered only with a style sheet.
+// fetch) is refused; a frame the page names is sent on to a host of its own,
+// and any other file (image, script, style sheet, media) to a host of its own
+// that refuses every request in CORS mode (modules) and passes the rest on to
+// the file: URL, which the engine treats as foreign to the page in every
+// check. Fonts, which a style sheet fetches in CORS mode, come from the
+// document's own origin.
 class DocumentScheme : public QWebEngineUrlSchemeHandler
 {
 public:
@@ -44,16 +46,24 @@ private:
     struct Origin {
         QString path;       // what this host serves as its own
         QString document;   // the host of the document it was reached from
+        bool asFile = false; // sent on to the file: URL
+    };
+    struct Pass {
+        QString path;
+        QString document;
     };
     DocumentScheme();
     ~DocumentScheme() override;
     // What the request at url may get: a redirection to newUrl, or false
     // when it is refused.
     bool admit(const QUrl &url, int resourceType, QUrl *newUrl);
-    QString newHost(const QString &path, const QString &document);
+    // The same for a file: URL, asked for by a document at initiator.
+    bool admitFile(const QUrl &url, int resourceType, const QUrl &initiator, QUrl *newUrl);
+    QString newHost(const QString &path, const QString &document, bool asFile = false);
 
     QHash<QString, QByteArray> m_documents;  // by host
     QHash<QString, Origin> m_origins;        // by host
-    QHash<QString, QString> m_reached;       // host by document and path
+    QHash<QString, QString> m_reached;       // host by document, kind and path
+    QHash<QString, Pass> m_passes;           // one-time file: passes by key
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_guard;
 };

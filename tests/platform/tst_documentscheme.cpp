@@ -3,6 +3,7 @@
 
 #include "platform/htmleditview.h"
 #include "support/files.h"
+#include "support/pagereads.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void cleanup();
     void scriptsReadNoOtherFile_data();
     void scriptsReadNoOtherFile();
+    void everyWayOfReading_data();
+    void everyWayOfReading();
     void embeddedFilesLoad_data();
     void embeddedFilesLoad();
 
@@ -93,6 +96,7 @@ void TestDocumentScheme::initTestCase()
     QVERIFY(write("reader.html", tell.arg("sibling.txt").toUtf8()));
     QVERIFY(TestFiles::write(m_env.scratch("private/reader.html"),
                              tell.arg(QUrl::fromLocalFile(secretFile()).toString()).toUtf8()));
+    QVERIFY(PageReads::writeFiles(site(), m_env.scratch("private")));
 }
 
 void TestDocumentScheme::init()
@@ -156,6 +160,22 @@ void TestDocumentScheme::scriptsReadNoOtherFile()
     QV_TRY_VERIFY(app("'got' in document.body.dataset").toBool());
     const QString got = app("document.body.dataset.got").toString();
     QVERIFY2(!got.contains(QString::fromUtf8(kSecret)), qPrintable(got));
+}
+
+void TestDocumentScheme::everyWayOfReading_data()
+{
+    PageReads::addRows(m_env.scratch("private"));
+}
+
+void TestDocumentScheme::everyWayOfReading()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, expected);
+    QVERIFY(write("page.html", page.toUtf8()));
+    v->setBrowseMode(true);
+    QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
+    QVERIFY(settle(v));
+    QCOMPARE(PageReads::report(v), expected);
 }
 
 void TestDocumentScheme::embeddedFilesLoad_data()
