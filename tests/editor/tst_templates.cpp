@@ -11,6 +11,7 @@
 #include "platform/programfolder.h"
 #include "platform/sourcearea.h"
 #include "support/files.h"
+#include "support/pagereads.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void createTemplate_data();
     void createTemplate();
     void managerListsAndPreviews();
+    void previewReadsNoFile_data();
+    void previewReadsNoFile();
     void openTemplateMakesUntitled();
     void okWithNothingChosenOpensNothing();
     void importMakesUntitled();
@@ -206,6 +209,30 @@ void TestTemplates::managerListsAndPreviews()
     QV_VERIFY_PROMPTS(p);
     QVERIFY(!manager->isVisible());
     QCOMPARE(TestEngine::body(manager->PrevTemplate), QString("<p>upper case name</p>"));
+}
+
+void TestTemplates::previewReadsNoFile_data()
+{
+    PageReads::addRows(m_env.scratch("private"));
+}
+
+// A click on a template runs its script: it reads no file of the user's, nor
+// its own neighbours.
+void TestTemplates::previewReadsNoFile()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, expected);
+    const QDir dir(Templates::folder());
+    QVERIFY(PageReads::writeFiles(dir.path(), m_env.scratch("private")));
+    QVERIFY(TestFiles::write(dir.filePath("TempReads.html"), page.toUtf8()));
+    QVERIFY(Templates::ShowTemplateManager(nullptr));
+    auto *manager = WindowDirectory::touch<TemplateManager>("templates");
+    const auto found = manager->listTemplates->findItems("Reads", Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    manager->listTemplates->setCurrentItem(found.first());
+    Q_EMIT manager->listTemplates->itemClicked(found.first());
+    QVERIFY(settle(manager->PrevTemplate));
+    QCOMPARE(PageReads::report(manager->PrevTemplate), expected);
 }
 
 void TestTemplates::openTemplateMakesUntitled()

@@ -212,6 +212,14 @@ void TestDocumentScheme::embeddedFilesLoad_data()
     QTest::newRow("preview: frame of a page beside it")
         << true << "<iframe src=\"framed.html\"></iframe>" << "document.body.dataset.got"
         << "framed";
+    // Sent on to the file: URL, as foreign files, they show all the same.
+    QTest::newRow("preview: script file by the absolute path")
+        << true << "<script src=\"" + QDir(site()).filePath("code.js") + "\"></script>"
+        << "document.body.dataset.ran" << "code.js";
+    QTest::newRow("preview: SVG image") << true << "<img src=\"data.svg\">" << width << "4";
+    QTest::newRow("preview: video")
+        << true << "<video src=\"data.webm\" muted></video>"
+        << "String(document.querySelector('video').videoWidth)" << "32";
 }
 
 void TestDocumentScheme::embeddedFilesLoad()

@@ -109,6 +109,7 @@ bool writeOne(const QString &folder)
 {
     const QDir dir(folder);
     const QString text = QString::fromLatin1(kSecret);
+    QFile::remove(dir.filePath("data.webm"));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
     return TestFiles::write(dir.filePath("data.txt"), kSecret)

@@ -14,6 +14,7 @@
 #include "platform/spellchecker.h"
 #include "platform/spelldialog.h"
 #include "support/files.h"
+#include "support/pagereads.h"
 #include "support/hangguard.h"
 #include "support/pdftext.h"
 #include "support/recordingdialog.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void printsTheSource();
     void previewReturnsToItsWindow_data();
     void previewReturnsToItsWindow();
+    void previewReadsNoFile_data();
+    void previewReadsNoFile();
     void browserPreview_data();
     void browserPreview();
     void highlightAndLinkReadTheSelection();
@@ -331,6 +334,28 @@ void TestComposerDocument::previewReturnsToItsWindow()
     preview->close();
     QVERIFY(opener->isVisible());
     QVERIFY(!WindowDirectory::isLoaded("TheBrowser"));
+}
+
+void TestComposerDocument::previewReadsNoFile_data()
+{
+    PageReads::addRows(m_env.scratch("private"));
+}
+
+// File > Preview runs the page's script on the page saved beside its files.
+void TestComposerDocument::previewReadsNoFile()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, expected);
+    QVERIFY(PageReads::writeFiles(m_env.scratch("site"), m_env.scratch("private")));
+    showComposer(page);
+    q->DocumentPath = m_env.scratch("site/page.html");
+    Menus::find(c, "mnuPrev")->trigger();
+    PreviewWindow *preview = TheBrowser();
+    QTRY_VERIFY(preview->isVisible());
+    QTRY_VERIFY(preview->previewer->BrowseMode());
+    QVERIFY(settle(preview->previewer));
+    QCOMPARE(PageReads::report(preview->previewer), expected);
+    preview->close();
 }
 
 void TestComposerDocument::browserPreview_data()
