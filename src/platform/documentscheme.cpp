@@ -214,6 +214,11 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
     // is drawn into is tainted, a script's errors are muted, a style sheet's
     // rules are hidden.
     if (origin->asFile) {
+        // A FIFO or a file of /proc would hold the engine's reader for good.
+        if (!RegularFile::isRegular(url.path())) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
         const QString key = QUuid::createUuid().toString(QUuid::Id128);
         m_passes.insert(key, Pass{url.path(), origin->document});
         QUrl file = QUrl::fromLocalFile(url.path());

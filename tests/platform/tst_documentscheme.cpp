@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using TestEngine::settle;
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void everyWayOfReading();
     void embeddedFilesLoad_data();
     void embeddedFilesLoad();
+    void specialFilesAreNotRead();
 
 private:
     QString site() const { return m_env.scratch("site/pages"); }
@@ -236,6 +239,28 @@ void TestDocumentScheme::embeddedFilesLoad()
     QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
     QVERIFY(settle(v));
     QV_TRY_COMPARE(app(probe).toString(), expected);
+}
+
+void TestDocumentScheme::specialFilesAreNotRead()
+{
+    // A FIFO waits for a writer, and /proc/self/status looks regular; named
+    // by a path or by a file: URL, neither holds the page's load.
+    const QString fifo = QDir(site()).filePath("fifo.png");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link("/proc/self/status", QDir(site()).filePath("status.png")));
+    const QString tell = "<img src=\"%1\" onerror=\"document.body.dataset.%2 = 'failed'\">";
+    QVERIFY(write("page.html", page(QString(), tell.arg("fifo.png", "fifo")
+                                                   + tell.arg("status.png", "status")
+                                                   + tell.arg(QUrl::fromLocalFile(fifo)
+                                                                  .toString(),
+                                                              "url"))
+                                  .toUtf8()));
+    v->setBrowseMode(true);
+    QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
+    QVERIFY(settle(v));
+    QV_TRY_COMPARE(app("['fifo', 'status', 'url'].map(k => document.body.dataset[k]).join()")
+                       .toString(),
+                   QString("failed,failed,failed"));
 }
 
 QTEST_MAIN(TestDocumentScheme)
