@@ -149,23 +149,19 @@ protected:
 
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
-    void javaScriptAlert(const QUrl &, const QString &msg) override
+    void javaScriptAlert(const QUrl &origin, const QString &msg) override
     {
-        Prompter::tell(msg, QStringLiteral("Quorl"), Prompter::Icon::Information);
+        m_view->runPageDialog(PageDialog::Kind::Alert, origin, msg, {}, nullptr);
     }
-    bool javaScriptConfirm(const QUrl &, const QString &msg) override
+    bool javaScriptConfirm(const QUrl &origin, const QString &msg) override
     {
-        return Prompter::ask(msg, QStringLiteral("Quorl"), Prompter::Icon::Question,
-                             Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
+        return m_view->runPageDialog(PageDialog::Kind::Confirm, origin, msg, {}, nullptr);
     }
-    bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
+    bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue,
                           QString *result) override
     {
-        const auto answer = Prompter::instance().input(msg, QStringLiteral("Quorl"),
-                                                       defaultValue);
-        if (answer)
-            *result = *answer;
-        return answer.has_value();
+        return m_view->runPageDialog(PageDialog::Kind::Prompt, origin, msg, defaultValue,
+                                     result);
     }
     QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
     {
@@ -926,6 +922,8 @@ void HtmlEditView::childEvent(QChildEvent *event)
 
 bool HtmlEditView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && watched != this)
+        return event->type() == QEvent::Close && pageCloseRequested(event);
     if (event->type() == QEvent::ShortcutOverride) {
         // The page's own undo and redo keys (editcommands.js takes the same
         // ones) act there, in turn with the keys around them; a window's menu
