@@ -37,8 +37,12 @@ bool HtmlEditView::runPageDialog(PageDialog::Kind kind, const QUrl &origin,
     const Self self(this);
     const bool accepted = Prompter::instance().runWindowDialog(dialog);
     // The window's close request waits until the box has returned (see
-    // pageCloseRequested), so the view and its page are still here.
-    if (!self || !dialog)
+    // pageCloseRequested); a view deleted meanwhile left its page behind.
+    if (!self) {
+        delete dialog;
+        return false;
+    }
+    if (!dialog)
         return false;
     m_openDialog = nullptr;
     const bool ended = dialog->ended();

@@ -141,27 +141,35 @@ class HtmlEditPage : public QWebEnginePage
 public:
     explicit HtmlEditPage(HtmlEditView *view) : QWebEnginePage(view), m_view(view) {}
 
+    // The view goes while one of the page's boxes is open: the engine needs
+    // the page until that call has returned, then the page goes too.
+    void outlive()
+    {
+        setWebChannel(nullptr, QWebEngineScript::ApplicationWorld);
+        setParent(nullptr);
+        m_view = nullptr;
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
-        return m_view->acceptsNavigation(url, isMainFrame);
+        return m_view && m_view->acceptsNavigation(url, isMainFrame);
     }
 
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
     void javaScriptAlert(const QUrl &origin, const QString &msg) override
     {
-        m_view->runPageDialog(PageDialog::Kind::Alert, origin, msg, {}, nullptr);
+        box(PageDialog::Kind::Alert, origin, msg, {}, nullptr);
     }
     bool javaScriptConfirm(const QUrl &origin, const QString &msg) override
     {
-        return m_view->runPageDialog(PageDialog::Kind::Confirm, origin, msg, {}, nullptr);
+        return box(PageDialog::Kind::Confirm, origin, msg, {}, nullptr);
     }
     bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue,
                           QString *result) override
     {
-        return m_view->runPageDialog(PageDialog::Kind::Prompt, origin, msg, defaultValue,
-                                     result);
+        return box(PageDialog::Kind::Prompt, origin, msg, defaultValue, result);
     }
     QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
     {
@@ -170,6 +178,15 @@ protected:
     }
 
 private:
+    bool box(PageDialog::Kind kind, const QUrl &origin, const QString &msg,
+             const QString &defaultText, QString *result)
+    {
+        const bool ok = m_view && m_view->runPageDialog(kind, origin, msg, defaultText, result);
+        if (!m_view)
+            deleteLater();
+        return ok;
+    }
+
     HtmlEditView *m_view;
 };
 
@@ -269,6 +286,10 @@ HtmlEditView::HtmlEditView(QWidget *parent)
 
 HtmlEditView::~HtmlEditView()
 {
+    if (m_openDialog) {
+        m_openDialog->end();
+        static_cast<HtmlEditPage *>(page())->outlive();
+    }
     if (m_read && m_read->wait)
         m_read->wait->giveUp();
     if (!m_token.isEmpty())

@@ -205,10 +205,12 @@ HtmlEditView *TestPageDialogs::viewOf(QWidget *window) const
 
 void TestPageDialogs::verifyComposerBackAndSaved(const QString &view)
 {
-    if (view == "preview")
+    if (view == "preview") {
         QV_TRY_VERIFY(!WindowDirectory::loaded("TheBrowser"));
-    else
-        QV_TRY_VERIFY(!WindowDirectory::loaded("templates")->isVisible());
+    } else {
+        QWidget *manager = WindowDirectory::loaded("templates");
+        QV_TRY_VERIFY(!manager || !manager->isVisible());
+    }
     QV_TRY_VERIFY(c->isVisible());
     QVERIFY(c->isEnabled());
     QVERIFY(!QApplication::activeModalWidget());
@@ -223,15 +225,18 @@ void TestPageDialogs::endingThePageBringsTheComposerBack_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("view");
-    QTest::addColumn<bool>("escape");  // else the window's close request
+    // How the page ends: Escape in its box, the close request of its window,
+    // or the window deleted under the box (a main window's close list
+    // unloads the preview).
+    QTest::addColumn<QString>("way");
     const QList<std::pair<const char *, QString>> loops{
         {"alert", "for (;;) alert('x')"},
         {"confirm", "for (;;) confirm('x')"},
         {"prompt", "for (;;) prompt('x', 'y')"}};
     for (const auto &[name, script] : loops) {
         for (const char *view : {"preview", "template"}) {
-            QTest::addRow("%s loop, %s, Escape", name, view) << script << view << true;
-            QTest::addRow("%s loop, %s, close", name, view) << script << view << false;
+            for (const char *way : {"Escape", "close", "deleted"})
+                QTest::addRow("%s loop, %s, %s", name, view, way) << script << view << way;
         }
     }
 }
@@ -240,20 +245,28 @@ void TestPageDialogs::endingThePageBringsTheComposerBack()
 {
     QFETCH(QString, script);
     QFETCH(QString, view);
-    QFETCH(bool, escape);
+    QFETCH(QString, way);
     composerWithTyping(script);
     QPointer<QWidget> shower;
     BoxAnswerer boxes([&](QDialog *box, int n) {
         if (n == 1)
             clickOk(box);
-        else if (escape)
+        else if (way == "Escape")
             QTest::keyClick(box, Qt::Key_Escape);
-        else if (shower)
+        else if (way == "close")
             shower->close();
+        else
+            delete shower;
     });
     shower = showPage(view, script);
     QVERIFY(shower);
     QV_TRY_VERIFY(boxes.count() >= 2);
+    if (way == "deleted") {
+        QV_TRY_VERIFY(!shower);
+        TestEnv::flushDeletes();
+        QVERIFY(QTest::qWaitFor([&] { return !boxes.open(); }));
+        c->show();
+    }
     verifyComposerBackAndSaved(view);
     // The page is gone: no box comes after the one that ended with it.
     QTest::qWait(500);
