@@ -5,6 +5,7 @@
 // ones, run in their own event loop, answered as a user would.
 
 #include "app/windowregistry.h"
+#include "editor/lessonswindow.h"
 #include "editor/menubuilder.h"
 #include "editor/sourcewindow.h"
 #include "editor/templates.h"
@@ -12,6 +13,7 @@
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
 #include "platform/pagedialog.h"
+#include "platform/programfolder.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -36,6 +38,16 @@ namespace {
 // Answers every box a page opens, from the event loop the box runs: act gets
 // the box and its number (1 for the first) and answers it, or leaves it open
 // for something else to end. What each box showed is kept.
+// The window itself, or one of its own (a combo box's list).
+bool belongsTo(QWidget *w, QWidget *window)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w == window)
+            return true;
+    }
+    return false;
+}
+
 class BoxAnswerer : public QObject
 {
 public:
@@ -81,7 +93,7 @@ private:
                 seen.holdsOnlyItsWindow = seen.holdsOnlyItsWindow && !view->isEnabled();
         }
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != box && w != owner && w->isWindow() && !w->isEnabled())
+            if (w != box && !belongsTo(w, owner) && !w->isEnabled())
                 seen.holdsOnlyItsWindow = false;
         }
         m_seen << seen;
@@ -120,8 +132,9 @@ private:
     // The composer's page, holding the script, with typing not yet saved.
     void composerWithTyping(const QString &script);
     // Shows the page with the script as the view does ("preview": File >
-    // Preview of the composer's page; "template": a click on a template);
-    // the window that shows it.
+    // Preview of the composer's page; "template": a click on a template;
+    // "lesson": a lesson chosen in the lessons viewer); the window that shows
+    // it.
     QWidget *showPage(const QString &view, const QString &script);
     HtmlEditView *viewOf(QWidget *window) const;
     void verifyComposerBackAndSaved(const QString &view);
@@ -180,8 +193,16 @@ QWidget *TestPageDialogs::showPage(const QString &view, const QString &script)
         Menus::find(c, "mnuPrev")->trigger();
         return TheBrowser();
     }
-    const QByteArray page = "<html><body><p>template</p><script>" + script.toUtf8()
+    const QByteArray page = "<html><body><p>shown</p><script>" + script.toUtf8()
                             + "</script></body></html>";
+    if (view == "lesson") {
+        LessonsViewer *viewer = frmMoreTemp();
+        if (!QDir().mkpath(ProgramFolder::resolve("htmltutor"))
+            || !TestFiles::write(ProgramFolder::resolve("htmltutor/Lesson7.html"), page))
+            return nullptr;
+        viewer->show();
+        return viewer->loadLesson("Lesson 7") ? viewer : nullptr;
+    }
     if (!QDir().mkpath(Templates::folder())
         || !TestFiles::write(QDir(Templates::folder()).filePath("TempBoxes.html"), page))
         return nullptr;
@@ -200,6 +221,8 @@ HtmlEditView *TestPageDialogs::viewOf(QWidget *window) const
 {
     if (auto *preview = qobject_cast<PreviewWindow *>(window))
         return preview->previewer;
+    if (auto *viewer = qobject_cast<LessonsViewer *>(window))
+        return viewer->theWeb;
     return static_cast<TemplateManager *>(window)->PrevTemplate;
 }
 
@@ -208,8 +231,9 @@ void TestPageDialogs::verifyComposerBackAndSaved(const QString &view)
     if (view == "preview") {
         QV_TRY_VERIFY(!WindowDirectory::loaded("TheBrowser"));
     } else {
-        QWidget *manager = WindowDirectory::loaded("templates");
-        QV_TRY_VERIFY(!manager || !manager->isVisible());
+        QWidget *shower = WindowDirectory::loaded(view == "lesson" ? "frmMoreTemp"
+                                                                   : "templates");
+        QV_TRY_VERIFY(!shower || !shower->isVisible());
     }
     QV_TRY_VERIFY(c->isVisible());
     QVERIFY(c->isEnabled());
@@ -234,7 +258,7 @@ void TestPageDialogs::endingThePageBringsTheComposerBack_data()
         {"confirm", "for (;;) confirm('x')"},
         {"prompt", "for (;;) prompt('x', 'y')"}};
     for (const auto &[name, script] : loops) {
-        for (const char *view : {"preview", "template"}) {
+        for (const char *view : {"preview", "template", "lesson"}) {
             for (const char *way : {"Escape", "close", "deleted"})
                 QTest::addRow("%s loop, %s, %s", name, view, way) << script << view << way;
         }
@@ -283,7 +307,7 @@ void TestPageDialogs::secondBoxOffersToStopTheBoxes_data()
     QTest::addColumn<QString>("answers");  // what the page's calls returned
     const QString five = QStringLiteral(
         "var r = []; for (var i = 0; i < 5; ++i) r.push(String(%1)); document.title = r.join()");
-    for (const char *view : {"preview", "template"}) {
+    for (const char *view : {"preview", "template", "lesson"}) {
         QTest::addRow("alert, %s", view) << five.arg("alert('x')") << view
                                          << "undefined,undefined,undefined,undefined,undefined";
         QTest::addRow("confirm, %s", view) << five.arg("confirm('x')") << view
@@ -322,9 +346,9 @@ void TestPageDialogs::secondBoxOffersToStopTheBoxes()
     shower->close();
     verifyComposerBackAndSaved(view);
     QCOMPARE(boxes.count(), 2);
-    // A window kept for later (the template manager hides) holds an empty
-    // page in place of the one that never ended.
-    if (view == "template") {
+    // A window kept for later (it hides) holds an empty page in place of the
+    // one that never ended.
+    if (view != "preview") {
         QVERIFY(settle(shown));
         QCOMPARE(TestEngine::body(shown), QString());
     }
