@@ -141,31 +141,35 @@ class HtmlEditPage : public QWebEnginePage
 public:
     explicit HtmlEditPage(HtmlEditView *view) : QWebEnginePage(view), m_view(view) {}
 
+    // The view goes while one of the page's boxes is open: the engine needs
+    // the page until that call has returned, then the page goes too.
+    void outlive()
+    {
+        setWebChannel(nullptr, QWebEngineScript::ApplicationWorld);
+        setParent(nullptr);
+        m_view = nullptr;
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
-        return m_view->acceptsNavigation(url, isMainFrame);
+        return m_view && m_view->acceptsNavigation(url, isMainFrame);
     }
 
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
-    void javaScriptAlert(const QUrl &, const QString &msg) override
+    void javaScriptAlert(const QUrl &origin, const QString &msg) override
     {
-        Prompter::tell(msg, QStringLiteral("Quorl"), Prompter::Icon::Information);
+        box(PageDialog::Kind::Alert, origin, msg, {}, nullptr);
     }
-    bool javaScriptConfirm(const QUrl &, const QString &msg) override
+    bool javaScriptConfirm(const QUrl &origin, const QString &msg) override
     {
-        return Prompter::ask(msg, QStringLiteral("Quorl"), Prompter::Icon::Question,
-                             Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
+        return box(PageDialog::Kind::Confirm, origin, msg, {}, nullptr);
     }
-    bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
+    bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue,
                           QString *result) override
     {
-        const auto answer = Prompter::instance().input(msg, QStringLiteral("Quorl"),
-                                                       defaultValue);
-        if (answer)
-            *result = *answer;
-        return answer.has_value();
+        return box(PageDialog::Kind::Prompt, origin, msg, defaultValue, result);
     }
     QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
     {
@@ -174,6 +178,15 @@ protected:
     }
 
 private:
+    bool box(PageDialog::Kind kind, const QUrl &origin, const QString &msg,
+             const QString &defaultText, QString *result)
+    {
+        const bool ok = m_view && m_view->runPageDialog(kind, origin, msg, defaultText, result);
+        if (!m_view)
+            deleteLater();
+        return ok;
+    }
+
     HtmlEditView *m_view;
 };
 
@@ -273,6 +286,10 @@ HtmlEditView::HtmlEditView(QWidget *parent)
 
 HtmlEditView::~HtmlEditView()
 {
+    if (m_openDialog) {
+        m_openDialog->end();
+        static_cast<HtmlEditPage *>(page())->outlive();
+    }
     if (m_read && m_read->wait)
         m_read->wait->giveUp();
     if (!m_token.isEmpty())
@@ -926,6 +943,8 @@ void HtmlEditView::childEvent(QChildEvent *event)
 
 bool HtmlEditView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && watched != this)
+        return event->type() == QEvent::Close && pageCloseRequested(event);
     if (event->type() == QEvent::ShortcutOverride) {
         // The page's own undo and redo keys (editcommands.js takes the same
         // ones) act there, in turn with the keys around them; a window's menu

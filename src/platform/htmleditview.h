@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/pagedialog.h"
 #include "platform/pagefit.h"
 #include "platform/textfiles.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -122,6 +124,7 @@ public:
     // The same, also given up after timeoutMs (negative: readTimeout()).
     std::optional<QVariant> evaluate(const QString &script, int timeoutMs);
     bool isWaiting() const { return m_waiting; }
+
     // Key presses given to the page since its document was put in place,
     // counted as the bridge counts them (qvBridge.keys).
     int keysDelivered() const { return m_keysDelivered; }
@@ -237,6 +240,14 @@ private:
     void applyObjectSettings();
     void tellObjectSettings();
     QString pagePoint(const QPoint &point) const;
+    // A page's alert, confirm or prompt box; false for Cancel, for a page
+    // whose boxes were stopped and for one that ended.
+    bool runPageDialog(PageDialog::Kind kind, const QUrl &origin, const QString &message,
+                       const QString &defaultText, QString *text);
+    // The close request of the window showing a page that opened boxes ends
+    // the page, with the box it has open; Escape in a box closes the window.
+    bool pageCloseRequested(QEvent *event);
+    void endPage();
 
     HtmlEditHost *m_host = nullptr;
     QWebChannel *m_channel = nullptr;
@@ -269,6 +280,10 @@ private:
     int m_readTimeout = 10000;
     int m_keysDelivered = 0;
     QPointer<HtmlFindDialog> m_find;
+    QHash<QString, int> m_pageDialogs;  // boxes shown, by the origin that asked
+    QSet<QString> m_silenced;           // origins whose boxes end at once
+    QPointer<PageDialog> m_openDialog;
+    QPointer<QWidget> m_watchedWindow;  // whose close request ends the page
     bool m_absoluteDrop = false;
     bool m_staging = false;
     const std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEventLoop>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 
 namespace {
 
@@ -166,4 +168,35 @@ QAction *WidgetPrompter::popupMenu(QMenu *menu, const QPoint &globalPos)
 bool WidgetPrompter::runDialog(QDialog *dialog)
 {
     return dialog->exec() == QDialog::Accepted;
+}
+
+bool WidgetPrompter::runWindowDialog(QDialog *dialog)
+{
+    // Not modal in Qt's sense: a window blocked that way never gets the
+    // window system's close request. Its window's contents are held instead
+    // (the window itself not: that would disable the dialog, its child).
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    QList<QPointer<QWidget>> held;
+    if (owner) {
+        const auto children = owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            if (!child->isWindow() && child->isEnabled()) {
+                child->setEnabled(false);
+                held << child;
+            }
+        }
+    }
+    dialog->setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    if (dialog->isVisible())
+        loop.exec();
+    for (const QPointer<QWidget> &child : std::as_const(held)) {
+        if (child)
+            child->setEnabled(true);
+    }
+    return dialog->result() == QDialog::Accepted;
 }

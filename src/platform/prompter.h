@@ -48,6 +48,10 @@ public:
     virtual QAction *popupMenu(QMenu *menu, const QPoint &globalPos) = 0;
     // Runs a modal dialog of our own; true when it was accepted.
     virtual bool runDialog(QDialog *dialog) = 0;
+    // Runs a dialog of ours that holds only the window it belongs to: every
+    // other window stays usable, and a request to close that window still
+    // reaches it. True when it was accepted.
+    virtual bool runWindowDialog(QDialog *dialog) = 0;
 
     static Prompter &instance();
     // Replaces the prompter; nullptr restores the real one. Not owned.
@@ -81,4 +85,5 @@ public:
     bool pageSetup(QPrinter *printer) override;
     QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override;
     bool runDialog(QDialog *dialog) override;
+    bool runWindowDialog(QDialog *dialog) override;
 };

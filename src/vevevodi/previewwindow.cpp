@@ -60,7 +60,10 @@ void PreviewWindow::showPage(const QString &page, const QString &path)
     m_hasPage = true;
     if (!path.isEmpty())
         previewer->setBaseFolder(QFileInfo(path).absolutePath());
-    previewer->setDocumentHtml(page);
+    // Put now and again when the window is revealed in browse mode, the
+    // page's scripts would run twice (each alert shown twice).
+    if (previewer->BrowseMode())
+        previewer->setDocumentHtml(page);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

@@ -162,3 +162,8 @@ bool ScriptedPrompter::runDialog(QDialog *dialog)
         step->fill(dialog);
     return step->accept;
 }
+
+bool ScriptedPrompter::runWindowDialog(QDialog *dialog)
+{
+    return runDialog(dialog);
+}

@@ -85,6 +85,8 @@ public:
     bool pageSetup(QPrinter *printer) override;
     QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override;
     bool runDialog(QDialog *dialog) override;
+    // Scripted as a Dialog step, like runDialog.
+    bool runWindowDialog(QDialog *dialog) override;
 
 private:
     template <class T>
