@@ -92,6 +92,8 @@ private Q_SLOTS:
     void keysAfterASwitchGoToTheCarriedCaret_data();
     void keysAfterASwitchGoToTheCarriedCaret();
     void keysAfterOkFollowTheElement();
+    void caretMakesTheRoundTrip_data();
+    void caretMakesTheRoundTrip();
 
 private:
     TestEnv m_env;
@@ -258,6 +260,67 @@ void TestSwitchPlace::keysAfterOkFollowTheElement()
     QV_TRY_VERIFY(composer->stagedInsertions().isEmpty());
     QV_TRY_COMPARE(ComposerPage::value("document.getElementById('p').textContent"),
                    QString("alpha insxyzbeta"));
+}
+
+void TestSwitchPlace::caretMakesTheRoundTrip_data()
+{
+    // The source text, "|" at its caret; where the caret then stands in the
+    // composer (in a text: "before|after", else "NODE@offset"); and the source
+    // text around the caret after the switch back, when it is not the same.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("back");
+    const QString head = "<html><head><title>Place</title></head><body>";
+    const QString end = "</body></html>";
+    QTest::newRow("paragraph") << head + "<p>al|pha</p>" + end << "al|pha" << QString();
+    QTest::newRow("escapes before") << head + "<p>a &amp; b&nbsp;|c</p>" + end
+                                    << "a & b\u00a0|c" << QString();
+    QTest::newRow("inline element") << head + "<p>x<b>y|z</b>w</p>" + end << "y|z" << QString();
+    QTest::newRow("after a comment") << head + "<p>a</p><!-- c --><p>b|c</p>" + end << "b|c"
+                                     << QString();
+    QTest::newRow("list") << head + "<ul><li>one</li><li>tw|o</li></ul>" + end << "tw|o"
+                          << QString();
+    QTest::newRow("table cell") << head + "<table><tr><td>a|b</td></tr></table>" + end << "a|b"
+                                << QString();
+    // The break the parser drops after <pre> is written twice.
+    QTest::newRow("pre") << head + "<pre>\n\nab|c</pre>" + end << "\nab|c" << QString();
+    QTest::newRow("inside a tag") << head + "<p cla|ss=\"k\">ab</p>" + end << "|ab"
+                                  << "<p class=\"k\">|ab</p>";
+    QTest::newRow("in the head") << "<html><head><title>Pl|ace</title></head><body><p>ab</p>"
+                                    + end << "BODY@0" << "<body>|<p>ab</p>";
+    QTest::newRow("in a script") << head + "<p>a</p><script>x|y</script><p>b</p>" + end
+                                 << "BODY@2" << "</script>|<p>b</p>";
+}
+
+void TestSwitchPlace::caretMakesTheRoundTrip()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, shown);
+    QFETCH(QString, back);
+    // Six characters either side of the "|".
+    const auto around = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'|');
+        return text.left(at).right(6) + u'|' + text.mid(at + 1, 6);
+    };
+    SourceWindow *source = Quorl();
+    ComposerWindow *composer = Composr();
+    source->area->setText(QString(page).remove(u'|'));
+    source->show();
+    source->area->setSelStart(QString(page).replace("\n", "\r\n").indexOf(u'|'));
+    ShowVevevodi();
+    QVERIFY(QTest::qWaitForWindowExposed(composer));
+    QVERIFY(TestEngine::settle(composer->txtComp));
+    QCOMPARE(ComposerPage::value(
+                 "(() => { const s = getSelection(); if (!s.rangeCount) return 'none';"
+                 " const r = s.getRangeAt(0), n = r.startContainer;"
+                 " return n.nodeType === Node.TEXT_NODE ? n.data.slice(0, r.startOffset) + '|'"
+                 "   + n.data.slice(r.startOffset) : n.nodeName + '@' + r.startOffset; })()"),
+             shown);
+    composer->showSourceView();
+    const QString text = source->area->text();
+    const qsizetype at = source->area->selStart();
+    QCOMPARE(around(text.left(at) + u'|' + text.mid(at)),
+             around(QString(back.isEmpty() ? page : back).replace("\n", "\r\n")));
 }
 
 QTEST_MAIN(TestSwitchPlace)

@@ -379,7 +379,7 @@
     // it is parsed apart, followed by a mark: the parser puts the mark where
     // text typed there would go, and the nodes up to it are the same nodes
     // of the whole page, by their position among their siblings.
-    function placeAt(html, offset) {
+    function placeAt(html, offset, behindTag = false) {
         const body = document.body;
         if (!body || offset <= 0)
             return null;
@@ -397,6 +397,9 @@
             if (t.data.endsWith(mark))
                 found = t;
         }
+        // A place inside a tag or a comment leaves no text: the place behind it.
+        if (!found && !behindTag && html.indexOf('>', offset) > 0)
+            return placeAt(html, html.indexOf('>', offset) + 1, true);
         if (!found || !apart.body || !apart.body.contains(found))
             return null;
         const barrier = found.parentNode.closest(noCaret);
