@@ -278,6 +278,8 @@
         const parts = documentParts();
         const html = parts.map((p) => p[1]).join('\n');
         const body = document.body;
+        doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
+            .some(startsWithBreak);
         let range = selectionRange();
         if (range && !(body && body.contains(range.startContainer)))
             range = null;
@@ -330,11 +332,18 @@
             return n.target.length + n.data.length + 4;
         if (n.nodeType !== Node.ELEMENT_NODE)
             return 0;
-        let breaks = n.matches(dropsFirstBreak) && startsWithBreak(n) ? 1 : 0;
-        for (const e of n.querySelectorAll(dropsFirstBreak))
-            breaks += startsWithBreak(e) ? 1 : 0;
+        let breaks = 0;
+        if (doubledBreaks) {
+            breaks = n.matches(dropsFirstBreak) && startsWithBreak(n) ? 1 : 0;
+            for (const e of n.querySelectorAll(dropsFirstBreak))
+                breaks += startsWithBreak(e) ? 1 : 0;
+        }
         return n.outerHTML.length + breaks;
     }
+
+    // Whether the page has a block whose break markupOf writes twice; set
+    // for each measure, so most pages are spared the search in each node.
+    let doubledBreaks = true;
 
     // The start tag, with the break written twice at the start of a block.
     function startTagLength(e) {
@@ -350,12 +359,23 @@
     // (escaped, or raw inside a script or style).
     function textLength(t, count) {
         const parent = t.parentNode;
-        const text = t.data.slice(0, count);
-        if (!parent || parent.nodeType !== Node.ELEMENT_NODE)
-            return text.length;
-        const box = inert().importNode(parent, false);
-        box.appendChild(inert().createTextNode(text));
-        return box.innerHTML.length;
+        const text = count < t.data.length ? t.data.slice(0, count) : t.data;
+        if (parent && parent.nodeType === Node.ELEMENT_NODE && writtenRaw(parent)) {
+            const box = inert().importNode(parent, false);
+            box.appendChild(inert().createTextNode(text));
+            return box.innerHTML.length;
+        }
+        let length = text.length;
+        for (const c of text.match(/[&<>\u00a0]/g) || [])
+            length += c === '&' ? 4 : c === '\u00a0' ? 5 : 3;
+        return length;
+    }
+
+    // Elements whose text the serializer may write unescaped.
+    const rawTextNames = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes',
+                                  'plaintext', 'noscript']);
+    function writtenRaw(e) {
+        return e.namespaceURI === 'http://www.w3.org/1999/xhtml' && rawTextNames.has(e.localName);
     }
 
     // Copies made only to be written out live in a document of their own,
