@@ -235,9 +235,9 @@ void ShowVevevodi()
     ComposerWindow *composer = Composr();
     if (!source->DocumentPath.isEmpty())
         composer->txtComp->setBaseFolder(QFileInfo(source->DocumentPath).absolutePath());
-    // A page too large for the composer is refused at once, and the view
-    // says so: the source window stays, with its text.
-    // The page's caret goes where the source window's stood.
+    // The page's caret goes where the source window's stood. A page too
+    // large for the composer is refused at once, and the view says so: the
+    // source window stays, with its text.
     const SourceArea *area = source->area;
     const qsizetype start = area->selStart();
     if (!composer->txtComp->setDocumentHtml(area->text(),
