@@ -193,6 +193,9 @@ QString selectionIn(const QWidget *window, Route route)
 bool selectInSource(const QString &text)
 {
     SourceArea *area = Quorl()->area;
+    // The switch brought the selection along: it is that text's own place.
+    if (!text.isEmpty() && area->selText() == text)
+        return true;
     const QString source = area->text();
     const qsizetype body = source.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
     const qsizetype from = body < 0 ? 0 : source.indexOf(u'>', body) + 1;

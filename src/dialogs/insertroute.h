@@ -86,9 +86,10 @@ void toConsole(const QString &html);
 // (the composer's as markup); empty for the console and for no route.
 QString selectionIn(const QWidget *window, Route route);
 
-// Selects the first text of the source page's body that equals text; where
-// there is none, the selection shrinks to the caret, so an insertion there
-// deletes nothing. False when the text was not found.
+// Selects the text of the source page that equals text: the selection as it
+// stands when it does (a switch brings the composer's along), else the first
+// such text of the body; where there is none, the selection shrinks to the
+// caret, so an insertion there deletes nothing. False when it was not found.
 bool selectInSource(const QString &text);
 
 bool sourceShowing();

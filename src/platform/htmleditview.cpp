@@ -546,7 +546,8 @@ void HtmlEditView::refuse(const QString &html)
     });
 }
 
-bool HtmlEditView::loadContent(const QString &html, const QString &fileName)
+bool HtmlEditView::loadContent(const QString &html, const QString &fileName,
+                               std::optional<TextSpan> selection)
 {
     // Given to the engine, a page too large for it would hold the renderer
     // for minutes and then end it, while the user types into nothing.
@@ -559,11 +560,14 @@ bool HtmlEditView::loadContent(const QString &html, const QString &fileName)
     m_lastKnown = html;
     const Self self(this);
     const QString folder = m_baseFolder;
-    enqueue([self, html, fileName, folder] { self->startLoad(html, fileName, folder); });
+    enqueue([self, html, fileName, folder, selection] {
+        self->startLoad(html, fileName, folder, selection);
+    });
     return true;
 }
 
-void HtmlEditView::startLoad(const QString &html, const QString &fileName, const QString &folder)
+void HtmlEditView::startLoad(const QString &html, const QString &fileName, const QString &folder,
+                             std::optional<TextSpan> selection)
 {
     const QUrl old = m_token;
     const QString dir = folder.isEmpty() ? QDir::rootPath() : QDir(folder).absolutePath();
@@ -579,6 +583,7 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
         m_token = DocumentScheme::instance().put(path, leadingDoctype(html));
         m_pendingFill = html;
     }
+    m_pendingSelection = selection;
     if (!old.isEmpty())
         DocumentScheme::instance().remove(old);
     m_unproven = true;
@@ -600,9 +605,16 @@ void HtmlEditView::onLoadFinished(bool)
     // Browse mode may follow links; every document gets the bridge set up.
     const quint64 op = m_loadOp;
     QString fill;
-    if (op && op == m_current && !m_pendingFill.isNull())
-        fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill) + QStringLiteral(");");
+    if (op && op == m_current && !m_pendingFill.isNull()) {
+        const QString at = m_pendingSelection
+                               ? QStringLiteral(",%1,%2").arg(m_pendingSelection->start)
+                                     .arg(m_pendingSelection->end)
+                               : QString();
+        fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill) + at
+               + QStringLiteral(");");
+    }
     m_pendingFill = QString();
+    m_pendingSelection.reset();
     const Self self(this);
     const QUrl token = m_token;
     // The layout is made before the answer, so a page too large for the
@@ -655,6 +667,24 @@ std::optional<QString> HtmlEditView::documentHtml(int timeoutMs)
 bool HtmlEditView::setDocumentHtml(const QString &html)
 {
     return loadContent(html, m_sourceName);
+}
+
+bool HtmlEditView::setDocumentHtml(const QString &html, TextSpan selection)
+{
+    return loadContent(html, m_sourceName, selection);
+}
+
+std::optional<HtmlEditView::MarkedHtml> HtmlEditView::documentHtmlAndSelection(
+    const QString &what)
+{
+    const auto read = evaluate(QStringLiteral("qvBridge.out(qvBridge.htmlAndSelection())"), what);
+    const QVariantList marked = read ? fromPage(*read).toList() : QVariantList();
+    if (marked.size() != 3 || marked.at(0).typeId() != QMetaType::QString)
+        return std::nullopt;
+    m_lastKnown = marked.at(0).toString();
+    const qsizetype start = qBound<qsizetype>(0, marked.at(1).toLongLong(), m_lastKnown.size());
+    const qsizetype end = qBound<qsizetype>(start, marked.at(2).toLongLong(), m_lastKnown.size());
+    return MarkedHtml{m_lastKnown, {start, end}};
 }
 
 void HtmlEditView::replaceDocumentHtml(const QString &html, const QString &atCaret)

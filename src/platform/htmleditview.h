@@ -51,6 +51,20 @@ public:
     // the window long (a negative deadline: readTimeout(), and more for a big
     // page).
     std::optional<QString> documentHtml(int timeoutMs);
+    // A stretch of a document's text by its positions, start to end; the
+    // two are equal for a caret.
+    struct TextSpan {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    // The whole document as documentHtml gives it, and the place of the
+    // selection in that text: where the page's selection stands, the start
+    // of the body when it has none there.
+    struct MarkedHtml {
+        QString html;
+        TextSpan selection;
+    };
+    std::optional<MarkedHtml> documentHtmlAndSelection(const QString &what = {});
     // The last text read, put or loaded: for callers that may show an
     // older state (never for writing back).
     QString lastKnownHtml() const { return m_lastKnown; }
@@ -59,6 +73,10 @@ public:
     // folder unless set). A page too large for the engine is not given it:
     // false, the document stays, and documentRefused follows.
     bool setDocumentHtml(const QString &html);
+    // The same, with the selection put at the place in the page that the
+    // stretch selection of html stands for (in the body; a place in the
+    // head or in a tag goes to the nearest place in the body after it).
+    bool setDocumentHtml(const QString &html, TextSpan selection);
     // Whether the engine can take the page, and why not: its size and
     // elements against what the engine takes, and against a page it could
     // not take before.
@@ -223,9 +241,11 @@ private:
     void answered(const std::shared_ptr<Read> &read, int attempt, const QVariant &value);
     void startNext();
     void finishOp(quint64 id);
-    bool loadContent(const QString &html, const QString &fileName);
+    bool loadContent(const QString &html, const QString &fileName,
+                     std::optional<TextSpan> selection = std::nullopt);
     void refuse(const QString &html);
-    void startLoad(const QString &html, const QString &fileName, const QString &folder);
+    void startLoad(const QString &html, const QString &fileName, const QString &folder,
+                   std::optional<TextSpan> selection = std::nullopt);
     void loadUrlNow(const QUrl &url);
     void onLoadFinished(bool ok);
     void onRendererGone();
@@ -262,6 +282,7 @@ private:
     QUrl m_token;            // the address of this view's current document
     QString m_lastKnown;
     QString m_pendingFill;   // the document the load under way puts in place
+    std::optional<TextSpan> m_pendingSelection;  // and where its selection goes
     QString m_fallback;      // what stood before the load under way
     QString m_trial;         // the document of the load under way, until it stands
     bool m_unproven = false; // the load under way has not stood in place yet

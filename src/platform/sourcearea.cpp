@@ -309,6 +309,19 @@ void SourceArea::select(qsizetype start, qsizetype length)
     setTextCursor(cursor);
 }
 
+void SourceArea::selectInGiven(const QString &given, qsizetype start, qsizetype end)
+{
+    const auto inDocument = [&given](qsizetype position) {
+        return int(withLfBreaks(given.left(position)).size());
+    };
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qMin(inDocument(start), document()->characterCount() - 1));
+    if (end > start)
+        cursor.setPosition(qMin(inDocument(end), document()->characterCount() - 1),
+                           QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
 void SourceArea::setSelStart(qsizetype position)
 {
     select(position, 0);

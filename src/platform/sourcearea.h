@@ -29,6 +29,9 @@ public:
     qsizetype selStart() const;
     // Moves the caret and clears the selection.
     void setSelStart(qsizetype position);
+    // Selects from start to end, positions in given, the text last put in
+    // by setText (whose line breaks may be written otherwise than text()'s).
+    void selectInGiven(const QString &given, qsizetype start, qsizetype end);
     qsizetype selLength() const;
     void setSelLength(qsizetype length);
 

@@ -174,13 +174,17 @@ void ComposerWindow::markModified()
 }
 
 bool ComposerWindow::CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites,
-                                          const QString &what)
+                                          const QString &what, bool carryCaret)
 {
     const QPointer<ComposerWindow> self(this);
-    const auto html = txtComp->documentHtml(what);
+    std::optional<HtmlEditView::MarkedHtml> marked;
+    if (carryCaret)
+        marked = txtComp->documentHtmlAndSelection(what);
+    else if (auto html = txtComp->documentHtml(what))
+        marked = HtmlEditView::MarkedHtml{std::move(*html), {}};
     if (!self)
         return false;
-    if (!html) {
+    if (!marked) {
         if (txtComp->lastReadCancelled())
             return false;
         // What the page shows may differ from anything saved.
@@ -190,7 +194,12 @@ bool ComposerWindow::CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites,
                        QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
         return false;
     }
-    document().area->setText(GeneratorRewrite::apply(*html, rewrites));
+    SourceArea *area = document().area;
+    HtmlEditView::TextSpan at = marked->selection;
+    const QString text = GeneratorRewrite::apply(marked->html, rewrites, {&at.start, &at.end});
+    area->setText(text);
+    if (carryCaret)
+        area->selectInGiven(text, at.start, at.end);
     return true;
 }
 
@@ -208,12 +217,13 @@ void ComposerWindow::showSourceView()
     SourceWindow *source = Quorl();
     const QPointer<KeyHold> hold(new KeyHold({this, source}, this));
     if (!CopyVevevodiToSource(GeneratorRewrite::all,
-                              QStringLiteral("Copying the page to the source window"))) {
+                              QStringLiteral("Copying the page to the source window"), true)) {
         if (hold)
             hold->handTo(this);
         return;
     }
     Openers::showWindow(source);
+    source->area->ensureCursorVisible();
     hide();
     if (hold)
         hold->handTo(source);
@@ -225,9 +235,13 @@ void ShowVevevodi()
     ComposerWindow *composer = Composr();
     if (!source->DocumentPath.isEmpty())
         composer->txtComp->setBaseFolder(QFileInfo(source->DocumentPath).absolutePath());
-    // A page too large for the composer is refused at once, and the view
-    // says so: the source window stays, with its text.
-    if (!composer->txtComp->setDocumentHtml(source->area->text()))
+    // The page's caret goes where the source window's stood. A page too
+    // large for the composer is refused at once, and the view says so: the
+    // source window stays, with its text.
+    const SourceArea *area = source->area;
+    const qsizetype start = area->selStart();
+    if (!composer->txtComp->setDocumentHtml(area->text(),
+                                            {start, start + area->selLength()}))
         return;
     // The page takes the keyboard once it stands in place: the engine may
     // replace the widget that had the focus while it loads. A window that
@@ -260,6 +274,8 @@ void ComposerWindow::stageInsertion(const QString &html)
     m_staged.append(html);
     tagbar->setDocumentHtml(html);
     Timer1->start();
+    if (isVisible() && !m_stagedHold)
+        m_stagedHold = new KeyHold({this}, this);
 }
 
 void ComposerWindow::pumpTick()
@@ -268,13 +284,23 @@ void ComposerWindow::pumpTick()
     Timer1->stop();
     // The surface of a hidden composer cannot take the caret; what was
     // staged waits until the composer is shown again.
-    if (!isVisible() || m_staged.isEmpty())
+    const QPointer<KeyHold> hold = std::exchange(m_stagedHold, nullptr);
+    if (!isVisible() || m_staged.isEmpty()) {
+        if (hold)
+            hold->handTo(this);
         return;
+    }
     const QStringList staged = std::exchange(m_staged, {});
     tagbar->NewDocument();
     txtComp->setFocus();
     for (const QString &html : staged)
         txtComp->insertHtml(html);
+    if (hold) {
+        txtComp->runQueued(QStringLiteral("0"), [this, hold](const QVariant &) {
+            if (hold)
+                hold->handTo(this);
+        });
+    }
 }
 
 void ComposerWindow::showEvent(QShowEvent *event)

@@ -10,12 +10,14 @@
 #include "vevevodi/generatorrewrite.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
 class CrashSave;
 class HtmlEditView;
+class KeyHold;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -50,7 +52,9 @@ public:
     // the page gives no answer it says so (not when the user cancelled the
     // wait) and changes nothing; the caller then stops. False also when
     // this window went during the wait: the caller must not touch it.
-    bool CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites, const QString &what = {});
+    // carryCaret puts the text's selection at the place of the page's.
+    bool CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites, const QString &what = {},
+                              bool carryCaret = false);
 
     // A whole-document write-back by a command: the document changes, so
     // the marker is set. atCaret goes in at the page's caret as part of the
@@ -155,6 +159,8 @@ private:
     void crashSaveTick();
 
     QStringList m_staged;
+    // Keys typed while what was staged waits for the pump follow it in.
+    QPointer<KeyHold> m_stagedHold;
     DocumentState m_own;  // the document of a window of the file viewer
     CrashSave *m_crashSave = nullptr;
     QLabel *m_panels[2] = {};

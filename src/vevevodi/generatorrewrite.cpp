@@ -1,8 +1,48 @@
 #include "vevevodi/generatorrewrite.h"
 
+#include <vector>
+
 namespace GeneratorRewrite {
 
+namespace {
+
+QString replaced(const QString &text, QLatin1String from, QLatin1String to,
+                 std::initializer_list<qsizetype *> positions)
+{
+    std::vector<qsizetype> was;
+    for (qsizetype *p : positions)
+        was.push_back(*p);
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf(from, 0, Qt::CaseSensitive); at >= 0;
+         at = text.indexOf(from, done, Qt::CaseSensitive)) {
+        out += QStringView(text).mid(done, at - done);
+        qsizetype k = 0;
+        for (qsizetype *p : positions) {
+            const qsizetype old = was[k++];
+            if (old >= at + from.size())
+                *p += to.size() - from.size();
+            else if (old > at)
+                *p = out.size();
+        }
+        out += to;
+        done = at + from.size();
+    }
+    if (done == 0)
+        return text;
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+} // namespace
+
 QString apply(const QString &html, Rewrites rewrites)
+{
+    return apply(html, rewrites, {});
+}
+
+QString apply(const QString &html, Rewrites rewrites,
+              std::initializer_list<qsizetype *> positions)
 {
     struct Replacement {
         Rewrite rewrite;
@@ -21,7 +61,7 @@ QString apply(const QString &html, Rewrites rewrites)
     QString text = html;
     for (const Replacement &r : table) {
         if (rewrites.testFlag(r.rewrite))
-            text.replace(r.from, r.to, Qt::CaseSensitive);
+            text = replaced(text, r.from, r.to, positions);
     }
     return text;
 }

@@ -3,6 +3,8 @@
 #include <QFlags>
 #include <QString>
 
+#include <initializer_list>
+
 // The GENERATOR rewrites of the composer's whole-document copy: plain,
 // case-sensitive replacements of every occurrence, applied in this order.
 // They match the elements as the engine writes them back: tag and attribute
@@ -21,6 +23,11 @@ Q_DECLARE_FLAGS(Rewrites, Rewrite)
 inline constexpr Rewrites all = Rewrites(OwnGenerator | Engine2800 | Engine2600);
 
 QString apply(const QString &html, Rewrites rewrites);
+// The same, moving each of positions (in html) along with the text around
+// it; a position inside a replaced element goes to the start of its
+// replacement.
+QString apply(const QString &html, Rewrites rewrites,
+              std::initializer_list<qsizetype *> positions);
 
 } // namespace GeneratorRewrite
 

@@ -52,11 +52,12 @@ void InsertHtmlDialog::closeEvent(QCloseEvent *event)
 
 void InsertHtmlDialog::ok()
 {
-    // Also an empty text goes the composer route, into the page of the
-    // window it was opened from.
-    if (ComposerWindow *composer = InsertRoute::composerOf(this))
-        composer->stageInsertion(theTags->toPlainText());
-    else
-        InsertRoute::refuseGone(this);
+    // Into the page of the window it was opened from, in the view that
+    // shows it, as every element dialog delivers; an empty text changes
+    // nothing (in the source it would delete the selection).
+    using InsertRoute::Route;
+    const QString html = theTags->toPlainText();
+    if (!html.isEmpty() || InsertRoute::deliveryRoute(this, Route::Composer) != Route::Source)
+        InsertRoute::deliver(this, Route::Composer, html);
     WindowDirectory::unload(objectName());
 }

@@ -370,7 +370,10 @@ void TestRealKeys::everyKeyTypedDuringTheSwitchActs_data()
         {"arrows", {"o", "n", "e", "Left", "Left", "x"}, "oxne", "onex"},
         {"Backspace, Delete", {"q", "w", "e", "r", "Left", "Left", "BackSpace", "Delete"},
          "qr", "[we]r|q[we]"},
-        {"Home, End", {"a", "b", "Home", "c", "End", "d"}, "cab[^\\n]*d(\\r?\\n|$)", "abcd"},
+        // The keys go in where the caret of the view left stood, inside the
+        // page's line: Home goes to that line's start, End to its end.
+        {"Home, End", {"a", "b", "Home", "c", "End", "d"}, "^c[^\\n]*ab[^\\n]*d(\\r?\\n|$)",
+         "abcd|cab"},
         {"Ctrl+Z", {"x", "y", "z", "ctrl+z", "q"}, "q", "xyz"},
     };
     for (const auto &row : rows) {

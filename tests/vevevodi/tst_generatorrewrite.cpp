@@ -13,6 +13,8 @@ class TestGeneratorRewrite : public QObject
 private Q_SLOTS:
     void rewrites_data();
     void rewrites();
+    void placesMoveWithTheirText_data();
+    void placesMoveWithTheirText();
 };
 
 void TestGeneratorRewrite::rewrites_data()
@@ -44,6 +46,35 @@ void TestGeneratorRewrite::rewrites()
     QFETCH(int, subset);
     QFETCH(QString, expected);
     QCOMPARE(apply(html, Rewrites(subset)), expected);
+}
+
+void TestGeneratorRewrite::placesMoveWithTheirText_data()
+{
+    // "|" and "^" mark two places in the page; where they stand after.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    const QString own = "<meta name=\"GENERATOR\" content=\"Microsoft DHTML Editing Control\">";
+    const QString ours = "<META NAME=\"GENERATOR\" Content=\"Quorl Vevevodi\">";
+    const QString e28 = "<meta content=\"MSHTML 6.00.2800.1106\" name=\"GENERATOR\">";
+    QTest::newRow("behind longer and removed elements")
+        << "<head>" + own + e28 + "</head><p>a|b^c</p>" << "<head>" + ours + "</head><p>a|b^c</p>";
+    QTest::newRow("before them") << "<p>|a^</p>" + own << "<p>|a^</p>" + ours;
+    QTest::newRow("inside them") << "<head>" + e28.left(9) + "|" + e28.mid(9) + own + "^</head>"
+                                 << "<head>|" + ours + "^</head>";
+}
+
+void TestGeneratorRewrite::placesMoveWithTheirText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    qsizetype caret = html.indexOf(u'|');
+    qsizetype other = QString(html).remove(u'|').indexOf(u'^');
+    const QString text = apply(QString(html).remove(u'|').remove(u'^'), GeneratorRewrite::all,
+                               {&caret, &other});
+    QString marked = text;
+    marked.insert(other, u'^');
+    marked.insert(caret, u'|');
+    QCOMPARE(marked, expected);
 }
 
 QTEST_APPLESS_MAIN(TestGeneratorRewrite)

@@ -77,13 +77,18 @@
     // Puts a document in place of the one served, which carries only its
     // doctype (so the mode matches). Parsing here keeps scripts from running
     // and spares the engine a slow stream of a big page.
-    B.fill = function (html) {
+    // start and end, when given, are the selection's place in html: begin()
+    // puts the selection at the place in the page they stand for.
+    B.fill = function (html, start, end) {
         const nodes = Array.from(parse(html).childNodes);
         xmlDeclaration = declarationIn(html, nodes[0]);
         for (const n of Array.from(document.childNodes))
             document.removeChild(n);
         for (const n of nodes)
             document.appendChild(document.adoptNode(n));
+        placed = start === undefined ? null
+                                     : [placeAt(html, start), end > start ? placeAt(html, end)
+                                                                          : null];
     };
 
     function parse(html) {
@@ -166,6 +171,9 @@
     B.begin = function (editing, showDetails, snap) {
         B.editing = editing;
         document.designMode = editing ? 'on' : 'off';
+        if (editing && placed)
+            select(placed[0], placed[1]);
+        placed = null;
         B.setDetails(editing && showDetails);
         if (window.qvEdit) {
             window.qvEdit.snapToGrid = snap;
@@ -237,23 +245,224 @@
 
     // The whole document as text, with what stands outside the root element.
     B.html = function () {
+        return documentParts().map((p) => p[1]).join('\n');
+    };
+
+    // The document's nodes with the text written for each, in order.
+    function documentParts() {
         if (B.editing)
             writeFormValues(document);
         const parts = [];
         for (const n of Array.from(document.childNodes)) {
             if (n.nodeType === Node.DOCUMENT_TYPE_NODE)
-                parts.push(doctype(n));
+                parts.push([n, doctype(n)]);
             else if (n === xmlDeclaration)
-                parts.push('<' + n.data + '>');
+                parts.push([n, '<' + n.data + '>']);
             else if (n.nodeType === Node.COMMENT_NODE)
-                parts.push('<!--' + n.data + '-->');
+                parts.push([n, '<!--' + n.data + '-->']);
             else if (n.nodeType === Node.ELEMENT_NODE)
-                parts.push(markupOf(n));
+                parts.push([n, markupOf(n)]);
             if (n.nodeType === Node.ELEMENT_NODE && n.querySelector('plaintext'))
                 break;
         }
-        return parts.join('\n');
+        return parts;
+    }
+
+    // ---- the selection's place in the text ----------------------------------
+    // A view switch carries the caret: the text the page is written as gets
+    // the selection at the same place, and a page read from text gets it back.
+
+    // The text html() writes, and the places of the selection's start and end
+    // in it. A selection outside the body (or none) counts as the body's start.
+    B.htmlAndSelection = function () {
+        const parts = documentParts();
+        const html = parts.map((p) => p[1]).join('\n');
+        const body = document.body;
+        doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
+            .some(startsWithBreak);
+        let range = selectionRange();
+        if (range && !(body && body.contains(range.startContainer)))
+            range = null;
+        const start = range ? [range.startContainer, range.startOffset] : [body, 0];
+        const end = range && body.contains(range.endContainer)
+            ? [range.endContainer, range.endOffset] : start;
+        const offset = ([node, at]) => {
+            if (!node)
+                return 0;
+            let before = 0;
+            for (const [root, text] of parts) {
+                if (root.contains(node))
+                    return Math.min(before + writtenBefore(root, node, at), html.length);
+                before += text.length + 1;
+            }
+            return 0;
+        };
+        return [html, offset(start), offset(end)];
     };
+
+    // How much of root's markup (as markupOf writes it) comes before the
+    // place (node, at) inside it. Each node is written once at most: linear.
+    function writtenBefore(root, node, at) {
+        const chain = [];
+        for (let n = node; n !== root; n = n.parentNode)
+            chain.push(n);
+        chain.push(root);
+        chain.reverse();
+        let length = 0;
+        for (let i = 0; i < chain.length; i++) {
+            const n = chain[i];
+            if (n.nodeType === Node.TEXT_NODE)
+                return length + textLength(n, at);
+            if (n.nodeType !== Node.ELEMENT_NODE)
+                return length + Math.min(at, (n.data || '').length) + 4;
+            length += startTagLength(n);
+            const stop = i + 1 < chain.length ? chain[i + 1] : n.childNodes[at] || null;
+            for (let c = n.firstChild; c && c !== stop; c = c.nextSibling)
+                length += writtenLength(c);
+        }
+        return length;
+    }
+
+    function writtenLength(n) {
+        if (n.nodeType === Node.TEXT_NODE)
+            return textLength(n, n.data.length);
+        if (n.nodeType === Node.COMMENT_NODE)
+            return n.data.length + 7;
+        if (n.nodeType === Node.PROCESSING_INSTRUCTION_NODE)
+            return n.target.length + n.data.length + 4;
+        if (n.nodeType !== Node.ELEMENT_NODE)
+            return 0;
+        let breaks = 0;
+        if (doubledBreaks) {
+            breaks = n.matches(dropsFirstBreak) && startsWithBreak(n) ? 1 : 0;
+            for (const e of n.querySelectorAll(dropsFirstBreak))
+                breaks += startsWithBreak(e) ? 1 : 0;
+        }
+        return n.outerHTML.length + breaks;
+    }
+
+    // Whether the page has a block whose break markupOf writes twice; set
+    // for each measure, so most pages are spared the search in each node.
+    let doubledBreaks = true;
+
+    // The start tag, with the break written twice at the start of a block.
+    function startTagLength(e) {
+        const written = inert().importNode(e, false).outerHTML;
+        const endTag = '</' + (e.namespaceURI === 'http://www.w3.org/1999/xhtml'
+            ? e.localName : e.tagName) + '>';
+        const start = written.endsWith(endTag) ? written.length - endTag.length
+                                               : written.length;
+        return start + (e.matches(dropsFirstBreak) && startsWithBreak(e) ? 1 : 0);
+    }
+
+    // The first count characters of a text as its parent writes them
+    // (escaped, or raw inside a script or style).
+    function textLength(t, count) {
+        const parent = t.parentNode;
+        const text = count < t.data.length ? t.data.slice(0, count) : t.data;
+        if (parent && parent.nodeType === Node.ELEMENT_NODE && writtenRaw(parent)) {
+            const box = inert().importNode(parent, false);
+            box.appendChild(inert().createTextNode(text));
+            return box.innerHTML.length;
+        }
+        let length = text.length;
+        for (const c of text.match(/[&<>\u00a0]/g) || [])
+            length += c === '&' ? 4 : c === '\u00a0' ? 5 : 3;
+        return length;
+    }
+
+    // Elements whose text the serializer may write unescaped.
+    const rawTextNames = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes',
+                                  'plaintext', 'noscript']);
+    function writtenRaw(e) {
+        return e.namespaceURI === 'http://www.w3.org/1999/xhtml' && rawTextNames.has(e.localName);
+    }
+
+    // Copies made only to be written out live in a document of their own,
+    // where no image or frame of them loads.
+    let inertDocument = null;
+    function inert() {
+        if (!inertDocument)
+            inertDocument = document.implementation.createHTMLDocument('');
+        return inertDocument;
+    }
+
+    // The selection begin() puts in place after a fill.
+    let placed = null;
+
+    // Elements whose text takes no caret: a place in it goes behind them.
+    const noCaret = 'script, style, textarea, title, xmp, iframe, noembed, noframes, '
+                    + 'noscript, select, template';
+
+    // The place in the document being filled from html that offset in html
+    // stands for, in the body; null for the body's start. The text before
+    // it is parsed apart, followed by a mark: the parser puts the mark where
+    // text typed there would go, and the nodes up to it are the same nodes
+    // of the whole page, by their position among their siblings.
+    function placeAt(html, offset, behindTag = false) {
+        const body = document.body;
+        if (!body || offset <= 0)
+            return null;
+        const before = html.slice(0, offset);
+        let code = 0xfdd0;
+        while (code < 0xfdf0 && before.includes(String.fromCharCode(code)))
+            ++code;
+        if (code === 0xfdf0)
+            return null;
+        const mark = String.fromCharCode(code);
+        const apart = new DOMParser().parseFromString(before + mark, 'text/html');
+        const walker = apart.createTreeWalker(apart, NodeFilter.SHOW_TEXT);
+        let found = null;
+        for (let t = walker.nextNode(); t && !found; t = walker.nextNode()) {
+            if (t.data.endsWith(mark))
+                found = t;
+        }
+        // A place inside a tag or a comment leaves no text: the place behind it.
+        if (!found && !behindTag && html.indexOf('>', offset) > 0)
+            return placeAt(html, html.indexOf('>', offset) + 1, true);
+        if (!found || !apart.body || !apart.body.contains(found))
+            return null;
+        const barrier = found.parentNode.closest(noCaret);
+        const target = barrier && apart.body.contains(barrier) ? barrier : found;
+        const path = [];
+        for (let n = target; n !== apart.body; n = n.parentNode)
+            path.push(n);
+        path.reverse();
+        let parent = body;
+        for (let i = 0; i < path.length; i++) {
+            const index = Array.prototype.indexOf.call(path[i].parentNode.childNodes, path[i]);
+            const here = parent.childNodes[index] || null;
+            if (!here)
+                return [parent, parent.childNodes.length];
+            if (here.nodeName !== path[i].nodeName)
+                return [parent, index];
+            if (i + 1 < path.length)
+                parent = here;
+            else if (target === barrier)
+                return [parent, index + 1];
+            else if (here.nodeType === Node.TEXT_NODE)
+                return [here, Math.min(here.data.length, found.data.length - mark.length)];
+        }
+        return null;
+    }
+
+    function select(start, end) {
+        const sel = document.getSelection();
+        const body = document.body;
+        if (!sel || !body)
+            return;
+        const range = document.createRange();
+        range.setStart(...(start || [body, 0]));
+        if (end)
+            range.setEnd(...end);
+        sel.removeAllRanges();
+        sel.addRange(range);
+        const shown = range.startContainer.nodeType === Node.ELEMENT_NODE
+            ? range.startContainer.childNodes[range.startOffset] || range.startContainer
+            : range.startContainer.parentNode;
+        if (shown && shown.nodeType === Node.ELEMENT_NODE && shown !== body)
+            shown.scrollIntoView({ block: 'nearest' });
+    }
 
     // The engine hands a value over as UTF-8, where a lone surrogate (the
     // mark of a byte kept from the page's file) has no place: a value that
