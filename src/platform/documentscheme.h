@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -21,6 +22,11 @@ class QWebEngineUrlRequestInterceptor;
 // host of its own, so the page cannot read it. Style sheets and fonts stay
 // on the page's origin, as the fonts a sheet names could not load otherwise;
 // a style sheet request is answered only with a style sheet.
+//
+// A document being edited is still: the engine runs with scripts on, so it
+// parses pages as a browser does, but such a document and the pages it
+// frames carry a policy that refuses every script of theirs, its script
+// files are not served, and it frames no document that could not carry it.
 class DocumentScheme : public QWebEngineUrlSchemeHandler
 {
 public:
@@ -30,9 +36,10 @@ public:
     // The one handler, installed in the default profile on first use.
     static DocumentScheme &instance();
 
+    enum class Scripts { Run, Still };
     // Puts html under a new origin as the document at path; the address to
     // load it from. The document and what it reached stay until removed.
-    QUrl put(const QString &path, const QString &html);
+    QUrl put(const QString &path, const QString &html, Scripts scripts = Scripts::Run);
     void remove(const QUrl &document);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
@@ -55,5 +62,6 @@ private:
     QHash<QString, QByteArray> m_documents;  // by host
     QHash<QString, Origin> m_origins;        // by host
     QHash<QString, QString> m_reached;       // host by document and path
+    QSet<QString> m_still;                   // hosts of still documents
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_guard;
 };

@@ -114,7 +114,7 @@ class HtmlEditHost : public QObject
 public:
     explicit HtmlEditHost(HtmlEditView *view) : QObject(view), m_view(view)
     {
-        // Page timers never fire while page scripts are off, so the page
+        // No page timer runs while editing, so the page
         // tells every selection change and the view gathers them here.
         m_display.setSingleShot(true);
         m_display.setInterval(50);
@@ -166,6 +166,14 @@ protected:
         if (answer)
             *result = *answer;
         return answer.has_value();
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int line, const QString &source) override
+    {
+        // While editing, the page's refused scripts are no news.
+        if (!m_view->m_browse && message.startsWith(QLatin1String("Refused to ")))
+            return;
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
     }
     QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
     {
@@ -553,13 +561,14 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
     const QString path = QDir::cleanPath(
         dir + u'/' + (fileName.isEmpty() ? QStringLiteral("untitled.html") : fileName));
     // While editing the engine gets only the doctype and the page is parsed
-    // in place, scripts off; a browsed page is served whole and runs.
+    // in place, its scripts refused; a browsed page is served whole and runs.
     if (m_browse) {
         // UTF-8 has no room for a kept byte's mark: it goes as a browser shows it.
         m_token = DocumentScheme::instance().put(path, TextEncodings::withKeptBytesShown(html));
         m_pendingFill = QString();
     } else {
-        m_token = DocumentScheme::instance().put(path, leadingDoctype(html));
+        m_token = DocumentScheme::instance().put(path, leadingDoctype(html),
+                                                 DocumentScheme::Scripts::Still);
         m_pendingFill = html;
     }
     if (!old.isEmpty())
@@ -757,7 +766,10 @@ void HtmlEditView::setBaseFolder(const QString &folder)
 void HtmlEditView::applySettings()
 {
     QWebEngineSettings *s = settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, m_browse);
+    // Scripts stay on while editing, so the page is parsed as a browser
+    // parses it (a noscript is text, in the head too); the document being
+    // edited refuses every script of its own (see DocumentScheme).
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, !m_browse);
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, !m_browse);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

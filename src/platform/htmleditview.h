@@ -28,8 +28,9 @@ class HtmlEditHost;
 //
 // What the document holds is only what the user and the program put there:
 // editing uses design mode, the bridge runs in the application's own script
-// world and its styles are adopted sheets, and page scripts are off while
-// editing (BrowseMode runs the page as a browser would).
+// world and its styles are adopted sheets, and page scripts never run while
+// editing (BrowseMode runs the page as a browser would). The page is parsed
+// as a browser with scripts on parses it.
 class HtmlEditView : public QWebEngineView
 {
     Q_OBJECT

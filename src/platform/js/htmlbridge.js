@@ -49,7 +49,7 @@
         }
     }, true);
 
-    // Page timers never fire while page scripts are off: the view gathers
+    // No page timer runs while editing: the view gathers
     // these itself.
     document.addEventListener('selectionchange', () => tell('displayChanged'));
 
@@ -75,8 +75,8 @@
     let xmlDeclaration = null;
 
     // Puts a document in place of the one served, which carries only its
-    // doctype (so the mode matches). Parsing here keeps scripts from running
-    // and spares the engine a slow stream of a big page.
+    // doctype (so the mode matches) and the policy that refuses its scripts.
+    // Parsing here spares the engine a slow stream of a big page.
     B.fill = function (html) {
         const nodes = Array.from(parse(html).childNodes);
         xmlDeclaration = declarationIn(html, nodes[0]);
@@ -86,8 +86,50 @@
             document.appendChild(document.adoptNode(n));
     };
 
+    // A page as a browser with scripts on reads it: a noscript's content is
+    // its text, in the head too, where a parser with scripts off would end
+    // the head at the first element inside it. A parser made here for the
+    // root's content has scripts on (they still never run); what stands
+    // around the root, and the root's attributes, come from a parse beside
+    // it, which reads them alike and gives the document to hold them.
     function parse(html) {
-        return new DOMParser().parseFromString(withoutClosingBlanks(html), 'text/html');
+        const source = withoutClosingBlanks(html);
+        const outline = new DOMParser().parseFromString(source, 'text/html');
+        if (!holdsNoscript(outline))
+            return outline;
+        const root = document.createElement('html');
+        root.innerHTML = source;
+        // The comments before and after the root element land in it here:
+        // the first and the last ones.
+        const top = outline.documentElement;
+        const outside = Array.from(outline.childNodes).filter((n) => n !== top
+                && n.nodeType === Node.COMMENT_NODE);
+        const lead = outside.filter((n) => n.compareDocumentPosition(top)
+                & Node.DOCUMENT_POSITION_FOLLOWING);
+        const trail = outside.slice(lead.length);
+        const comments = [];
+        const walker = document.createTreeWalker(root, NodeFilter.SHOW_COMMENT);
+        while (walker.nextNode())
+            comments.push(walker.currentNode);
+        const tail = comments.slice(Math.max(lead.length, comments.length - trail.length));
+        for (const [i, n] of comments.slice(0, lead.length).entries()) {
+            if (n.data === lead[i].data)
+                n.remove();
+        }
+        for (const [i, n] of tail.entries()) {
+            if (n.data === trail[trail.length - tail.length + i].data)
+                n.remove();
+        }
+        top.replaceChildren(...Array.from(root.childNodes).map((n) => outline.adoptNode(n)));
+        return outline;
+    }
+
+    // Scripts on or off, a parse differs only from a noscript on: one
+    // without any reads alike either way.
+    function holdsNoscript(root) {
+        if (root.querySelector('noscript'))
+            return true;
+        return Array.from(root.querySelectorAll('template')).some((t) => holdsNoscript(t.content));
     }
 
     // Puts a new whole document in place of the one being edited, as one
