@@ -145,7 +145,8 @@ DocumentScheme::DocumentScheme() : m_guard(std::make_unique<Guard>(this)) {}
 
 DocumentScheme::~DocumentScheme() = default;
 
-QUrl DocumentScheme::put(const QString &path, const QString &html, Scripts scripts)
+QUrl DocumentScheme::put(const QString &path, const QString &html, Scripts scripts,
+                         const QByteArray &type)
 {
     const QString host = newHost(path, QString());
     m_origins[host].document = host;
@@ -156,7 +157,7 @@ QUrl DocumentScheme::put(const QString &path, const QString &html, Scripts scrip
         m_still.insert(host);
         bytes = withStillPolicy(bytes);
     }
-    m_documents.insert(host, bytes);
+    m_documents.insert(host, Document{bytes, type});
     QUrl url;
     url.setScheme(QString::fromLatin1(name()));
     url.setHost(host);
@@ -229,9 +230,9 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
     const auto document = m_documents.constFind(host);
     if (document != m_documents.constEnd() && url.path() == origin->path) {
         auto *buffer = new QBuffer;
-        buffer->setData(*document);
+        buffer->setData(document->bytes);
         QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
-        job->reply(QByteArrayLiteral("text/html"), buffer);
+        job->reply(document->type, buffer);
         return;
     }
     // Anything else the document refers to is a file; an image that names

@@ -37,9 +37,11 @@ public:
     static DocumentScheme &instance();
 
     enum class Scripts { Run, Still };
-    // Puts html under a new origin as the document at path; the address to
-    // load it from. The document and what it reached stay until removed.
-    QUrl put(const QString &path, const QString &html, Scripts scripts = Scripts::Run);
+    // Puts html under a new origin as the document at path, read as type (an
+    // XHTML page is read as XML); the address to load it from. The document
+    // and what it reached stay until removed.
+    QUrl put(const QString &path, const QString &html, Scripts scripts = Scripts::Run,
+             const QByteArray &type = QByteArrayLiteral("text/html"));
     void remove(const QUrl &document);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
@@ -59,7 +61,11 @@ private:
     bool admit(const QUrl &url, int resourceType, QUrl *newUrl);
     QString newHost(const QString &path, const QString &document);
 
-    QHash<QString, QByteArray> m_documents;  // by host
+    struct Document {
+        QByteArray bytes;
+        QByteArray type;
+    };
+    QHash<QString, Document> m_documents;    // by host
     QHash<QString, Origin> m_origins;        // by host
     QHash<QString, QString> m_reached;       // host by document and path
     QSet<QString> m_still;                   // hosts of still documents

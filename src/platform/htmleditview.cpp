@@ -8,6 +8,7 @@
 #include "platform/regularfile.h"
 #include "platform/textencodings.h"
 #include "platform/textfiles.h"
+#include "platform/xhtml.h"
 
 #include <QChildEvent>
 #include <QElapsedTimer>
@@ -548,6 +549,7 @@ bool HtmlEditView::loadContent(const QString &html, const QString &fileName)
     m_source = html;
     m_sourceName = fileName;
     m_lastKnown = html;
+    m_xhtml = Xhtml::judge(fileName, html);
     const Self self(this);
     const QString folder = m_baseFolder;
     enqueue([self, html, fileName, folder] { self->startLoad(html, fileName, folder); });
@@ -564,12 +566,16 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
     // in place, its scripts refused; a browsed page is served whole and runs.
     if (m_browse) {
         // UTF-8 has no room for a kept byte's mark: it goes as a browser shows it.
-        m_token = DocumentScheme::instance().put(path, TextEncodings::withKeptBytesShown(html));
+        m_token = DocumentScheme::instance().put(
+            path, TextEncodings::withKeptBytesShown(html), DocumentScheme::Scripts::Run,
+            Xhtml::judge(fileName, html).asXml() ? QByteArrayLiteral("application/xhtml+xml")
+                                                 : QByteArrayLiteral("text/html"));
         m_pendingFill = QString();
     } else {
         m_token = DocumentScheme::instance().put(path, leadingDoctype(html),
                                                  DocumentScheme::Scripts::Still);
         m_pendingFill = html;
+        m_pendingXml = Xhtml::judge(fileName, html).asXml();
     }
     if (!old.isEmpty())
         DocumentScheme::instance().remove(old);
@@ -593,7 +599,8 @@ void HtmlEditView::onLoadFinished(bool)
     const quint64 op = m_loadOp;
     QString fill;
     if (op && op == m_current && !m_pendingFill.isNull())
-        fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill) + QStringLiteral(");");
+        fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill)
+               + (m_pendingXml ? QStringLiteral(", true);") : QStringLiteral(", false);"));
     m_pendingFill = QString();
     const Self self(this);
     const QUrl token = m_token;
@@ -759,6 +766,17 @@ void HtmlEditView::NewDocument()
 void HtmlEditView::setBaseFolder(const QString &folder)
 {
     m_baseFolder = folder;
+}
+
+void HtmlEditView::setDocumentFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        m_sourceName.clear();
+        return;
+    }
+    const QFileInfo info(path);
+    m_baseFolder = info.absolutePath();
+    m_sourceName = info.fileName();
 }
 
 // ---- modes ------------------------------------------------------------------------

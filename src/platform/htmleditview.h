@@ -2,6 +2,7 @@
 
 #include "platform/pagefit.h"
 #include "platform/textfiles.h"
+#include "platform/xhtml.h"
 
 #include <QHash>
 #include <QPointer>
@@ -81,6 +82,14 @@ public:
 
     QString baseFolder() const { return m_baseFolder; }
     void setBaseFolder(const QString &folder);
+    // The file the next document put in stands for: links resolve beside
+    // it, and its name tells whether the page is XHTML. Empty: a new page
+    // (the folder stays).
+    void setDocumentFile(const QString &path);
+    // Whether the document last put or loaded is XHTML, and why it cannot be
+    // read as XML. One that can is read as XML and written back as XML by
+    // every read of the whole document; one that cannot, as HTML.
+    Xhtml::Verdict xhtml() const { return m_xhtml; }
 
     bool BrowseMode() const { return m_browse; }
     void setBrowseMode(bool on);
@@ -252,6 +261,8 @@ private:
     QUrl m_token;            // the address of this view's current document
     QString m_lastKnown;
     QString m_pendingFill;   // the document the load under way puts in place
+    bool m_pendingXml = false;  // read as XML
+    Xhtml::Verdict m_xhtml;
     QString m_fallback;      // what stood before the load under way
     QString m_trial;         // the document of the load under way, until it stands
     bool m_unproven = false; // the load under way has not stood in place yet

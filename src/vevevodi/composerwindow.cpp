@@ -223,8 +223,7 @@ void ShowVevevodi()
 {
     SourceWindow *source = Quorl();
     ComposerWindow *composer = Composr();
-    if (!source->DocumentPath.isEmpty())
-        composer->txtComp->setBaseFolder(QFileInfo(source->DocumentPath).absolutePath());
+    composer->txtComp->setDocumentFile(source->DocumentPath);
     // A page too large for the composer is refused at once, and the view
     // says so: the source window stays, with its text.
     if (!composer->txtComp->setDocumentHtml(source->area->text()))

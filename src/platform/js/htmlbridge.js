@@ -73,12 +73,17 @@
     // The HTML parser reads a leading XML declaration as a comment; that
     // node is written back as the declaration it was.
     let xmlDeclaration = null;
+    // An XHTML page is read as XML (elements closed by "/>" close, CDATA
+    // stays CDATA) and written back as XML, its declaration first.
+    let xml = false;
+    let declaration = '';
 
     // Puts a document in place of the one served, which carries only its
     // doctype (so the mode matches) and the policy that refuses its scripts.
     // Parsing here spares the engine a slow stream of a big page.
-    B.fill = function (html) {
-        const nodes = Array.from(parse(html).childNodes);
+    B.fill = function (html, asXml) {
+        xml = asXml;
+        const nodes = Array.from(read(html).childNodes);
         xmlDeclaration = declarationIn(html, nodes[0]);
         for (const n of Array.from(document.childNodes))
             document.removeChild(n);
@@ -138,14 +143,26 @@
     B.replace = function (html, atCaret) {
         if (!B.editing || !window.qvEdit)
             return false;
-        window.qvEdit.replaceDocument(parse(html), atCaret);
+        window.qvEdit.replaceDocument(read(html), atCaret);
         xmlDeclaration = declarationIn(html, document.firstChild);
         return true;
     };
 
+    // The page in the way it is read: an XHTML page as XML, unless an edit
+    // made it something XML cannot read (it is still written as XML).
+    function read(html) {
+        if (!xml)
+            return parse(html);
+        const found = /^\ufeff?\s*(<\?xml[\s?][^>]*>)/.exec(html);
+        declaration = found ? found[1] : '';
+        const doc = new DOMParser().parseFromString(html.replace(/^\ufeff/, ''),
+                                                    'application/xhtml+xml');
+        return doc.getElementsByTagName('parsererror').length ? parse(html) : doc;
+    }
+
     // The node the parser made of html's leading XML declaration, if any.
     function declarationIn(html, first) {
-        return /^\s*<\?xml[\s?]/.test(html) && first
+        return !xml && /^\s*<\?xml[\s?]/.test(html) && first
                 && first.nodeType === Node.COMMENT_NODE ? first : null;
     }
 
@@ -281,8 +298,22 @@
     B.html = function () {
         if (B.editing)
             writeFormValues(document);
+        return xml ? xmlOf(document) : htmlOf(document);
+    };
+
+    function xmlOf(doc) {
+        const parts = declaration ? [declaration] : [];
+        const serializer = new XMLSerializer();
+        for (const n of Array.from(doc.childNodes)) {
+            parts.push(n.nodeType === Node.DOCUMENT_TYPE_NODE ? doctype(n)
+                                                             : serializer.serializeToString(n));
+        }
+        return parts.join('\n');
+    }
+
+    function htmlOf(doc) {
         const parts = [];
-        for (const n of Array.from(document.childNodes)) {
+        for (const n of Array.from(doc.childNodes)) {
             if (n.nodeType === Node.DOCUMENT_TYPE_NODE)
                 parts.push(doctype(n));
             else if (n === xmlDeclaration)
@@ -295,7 +326,7 @@
                 break;
         }
         return parts.join('\n');
-    };
+    }
 
     // The engine hands a value over as UTF-8, where a lone surrogate (the
     // mark of a byte kept from the page's file) has no place: a value that
