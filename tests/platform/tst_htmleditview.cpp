@@ -67,6 +67,7 @@ private Q_SLOTS:
     void keptBytesInTheBodyText();
     void readAsABrowserWithScriptsOn_data();
     void readAsABrowserWithScriptsOn();
+    void insertedNoscriptIsText();
     void editingLeavesNoTrace();
     void pageScriptsOffWhileEditing();
     void browseModeRunsThePageWithoutSeeingTheBridge();
@@ -254,6 +255,16 @@ void TestHtmlEditView::readAsABrowserWithScriptsOn()
     v->setDocumentHtml(put);
     QVERIFY(settle(v));
     QCOMPARE(read(*v), expected);
+}
+
+void TestHtmlEditView::insertedNoscriptIsText()
+{
+    // What is put in at the caret is read alike: a noscript's text stays text.
+    v->setDocumentHtml("<html><head></head><body><p id=\"p\">x</p></body></html>");
+    v->evaluate("getSelection().collapse(document.getElementById('p').firstChild, 1)");
+    v->insertHtml("<noscript><p>Turn on <b>scripts</noscript>");
+    QCOMPARE(read(*v), "<html><head></head><body><p id=\"p\">x<noscript><p>Turn on "
+                       "<b>scripts</noscript></p></body></html>");
 }
 
 void TestHtmlEditView::editingLeavesNoTrace()
