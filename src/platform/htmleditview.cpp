@@ -590,6 +590,10 @@ void HtmlEditView::loadUrlNow(const QUrl &url)
     m_loadOp = m_current;
     m_expectedUrl = url;
     applySettings();
+    // A page from the web carries no policy of ours: while editing, its
+    // scripts are off.
+    if (!m_browse && url.scheme().toLatin1() != DocumentScheme::name())
+        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page()->load(url);
 }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void embeddedFilesLoad();
     void scriptsNeverRunWhileEditing_data();
     void scriptsNeverRunWhileEditing();
+    void webPageScriptsOffWhileEditing();
 
 private:
     QString site() const { return m_env.scratch("site/pages"); }
@@ -298,6 +301,38 @@ void TestDocumentScheme::scriptsNeverRunWhileEditing()
                   + "\">");
     QTest::qWait(500);
     QCOMPARE(shown(), 0);
+}
+
+void TestDocumentScheme::webPageScriptsOffWhileEditing()
+{
+    // A page from the web carries no policy of ours: its scripts are off.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QByteArray page = "<!DOCTYPE html><html><body><p>web</p><script>" + ran().toUtf8()
+                            + "</script></body></html>";
+    connect(&server, &QTcpServer::newConnection, &server, [&server, page] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, page] {
+            socket->readAll();
+            socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                          + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    const QString address = QString("http://127.0.0.1:%1/page.html").arg(server.serverPort());
+    v->LoadDocument(address);
+    QVERIFY(settle(v));
+    QV_TRY_VERIFY(app("document.body ? document.body.textContent : ''").toString()
+                      .contains("web"));
+    QTest::qWait(500);
+    QVERIFY(!app("document.body.textContent").toString().contains("script ran"));
+    // A preview runs them.
+    v->setBrowseMode(true);
+    v->LoadDocument(address);
+    QVERIFY(settle(v));
+    QV_TRY_VERIFY(app("document.body ? document.body.textContent : ''").toString()
+                      .contains("script ran"));
 }
 
 QTEST_MAIN(TestDocumentScheme)

@@ -188,7 +188,8 @@ void TestPageEncodings::wholeDocumentEditKeepsTheDeclaration()
     QVERIFY2(edited.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"),
              edited.left(80).constData());
     // The page is XHTML (declared, its root in the XHTML namespace): XML.
-    QVERIFY(edited.contains("<meta name=\"made\" />"));
+    QVERIFY2(edited.contains("<meta name=\"made\" />"), edited.constData());
+    QVERIFY2(edited.count("xml version") == 1, edited.constData());
 
     Menus::find(Composr(), "mnuUndo")->trigger();
     QVERIFY(settle(Composr()->txtComp));

@@ -2,6 +2,7 @@
 // both main windows: a noscript in the head, and XHTML files, which stay XML.
 
 #include "app/windowregistry.h"
+#include "dialogs/documentedit.h"
 #include "editor/optfunctions.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
@@ -265,6 +266,22 @@ void TestPageReading::editedXhtmlIsWrittenAsXml()
     QVERIFY(bytes(path).contains("<h1>One<br />"));
     QVERIFY(saved.contains("text bold"));
     QVERIFY(bytes(path).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"));
+
+    // A dialog's edit of the whole page writes HTML into it: the page is
+    // still written as XML, its prefixed attributes and declaration kept.
+    QVERIFY(WholeDocument::apply(Composr(), {}, [](const QString &text) {
+        EditedText edited(text, 0);
+        edited.insert(edited.find(QLatin1String("</head>")), "<meta name=\"made\">");
+        return edited.result();
+    }));
+    QVERIFY(settle(view));
+    Composr()->Save();
+    const QByteArray written = bytes(path);
+    const QStringList again = xmlContent(written);
+    QVERIFY2(!again.last().startsWith("error"), written.constData());
+    QVERIFY(written.contains("<meta name=\"made\" />"));
+    QVERIFY(written.contains("<section epub:type=\"chapter\" id=\"c1\">"));
+    QCOMPARE(written.count("<?xml"), 1);
 }
 
 void TestPageReading::xhtmlThatIsNoXmlIsToldAtOpen()

@@ -157,7 +157,19 @@
         declaration = found ? found[1] : '';
         const doc = new DOMParser().parseFromString(html.replace(/^\ufeff/, ''),
                                                     'application/xhtml+xml');
-        return doc.getElementsByTagName('parsererror').length ? parse(html) : doc;
+        if (!doc.getElementsByTagName('parsererror').length)
+            return doc;
+        // Read as HTML, the declaration is a comment: it is written once.
+        const fresh = parse(html);
+        const first = fresh.firstChild;
+        if (found && first && first.nodeType === Node.COMMENT_NODE
+                && '<' + first.data + '>' === found[1])
+            fresh.removeChild(first);
+        // Written as XML and read again, its attributes take the namespaces
+        // they declare (xmlns, xml:lang, epub:type), as the page's own have.
+        const again = new DOMParser().parseFromString(
+            new XMLSerializer().serializeToString(fresh), 'application/xhtml+xml');
+        return again.getElementsByTagName('parsererror').length ? fresh : again;
     }
 
     // The node the parser made of html's leading XML declaration, if any.
