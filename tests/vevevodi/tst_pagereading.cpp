@@ -14,6 +14,7 @@
 #include "vevevodi/composerwindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -282,6 +283,14 @@ void TestPageReading::editedXhtmlIsWrittenAsXml()
     QVERIFY(written.contains("<meta name=\"made\" />"));
     QVERIFY(written.contains("<section epub:type=\"chapter\" id=\"c1\">"));
     QCOMPARE(written.count("<?xml"), 1);
+
+    // A crash save writes the page as a save does.
+    const QString crash = QDir(m_env.programFolder()).filePath("Crash/chapter.crw");
+    Composr()->setCrashSave("chapter", 1, true);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(crash), 5000);
+    QTest::qWait(50);
+    Composr()->setCrashSave("chapter", 1, false);
+    QCOMPARE(xmlContent(bytes(crash)), again);
 }
 
 void TestPageReading::xhtmlThatIsNoXmlIsToldAtOpen()
