@@ -115,8 +115,8 @@ class HtmlEditHost : public QObject
 public:
     explicit HtmlEditHost(HtmlEditView *view) : QObject(view), m_view(view)
     {
-        // No page timer runs while editing, so the page
-        // tells every selection change and the view gathers them here.
+        // No page timer runs while editing, so the page tells every
+        // selection change and the view gathers them here.
         m_display.setSingleShot(true);
         m_display.setInterval(50);
         connect(&m_display, &QTimer::timeout, view, [view] { Q_EMIT view->DisplayChanged(); });

@@ -249,9 +249,11 @@ void TestDocumentScheme::scriptsNeverRunWhileEditing_data()
     QTest::newRow("framed page beside it") << "<iframe src=\"ranframe.html\"></iframe>"
                                            << QString();
     QTest::newRow("frame of its own markup")
-        << "<iframe srcdoc=\"&lt;body&gt;&lt;script&gt;" + ran + "&lt;/script&gt;\"></iframe>" << QString();
+        << "<iframe srcdoc=\"&lt;body&gt;&lt;script&gt;" + ran + "&lt;/script&gt;\"></iframe>"
+        << QString();
     QTest::newRow("frame of a data address")
-        << "<iframe src=\"data:text/html,&lt;body&gt;&lt;script&gt;" + ran + "&lt;/script&gt;\"></iframe>"
+        << "<iframe src=\"data:text/html,&lt;body&gt;&lt;script&gt;" + ran
+               + "&lt;/script&gt;\"></iframe>"
         << QString();
     QTest::newRow("svg object") << "<object data=\"ran.svg\" type=\"image/svg+xml\"></object>"
                                 << QString();

@@ -49,8 +49,7 @@
         }
     }, true);
 
-    // No page timer runs while editing: the view gathers
-    // these itself.
+    // No page timer runs while editing: the view gathers these itself.
     document.addEventListener('selectionchange', () => tell('displayChanged'));
 
     const observer = new MutationObserver(() => tell('changed'));
@@ -134,7 +133,8 @@
     function holdsNoscript(root) {
         if (root.querySelector('noscript'))
             return true;
-        return Array.from(root.querySelectorAll('template')).some((t) => holdsNoscript(t.content));
+        return Array.from(root.querySelectorAll('template'))
+            .some((t) => holdsNoscript(t.content));
     }
 
     // Puts a new whole document in place of the one being edited, as one
