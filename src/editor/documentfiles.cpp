@@ -44,6 +44,19 @@ void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown w
                    Prompter::Icon::Exclamation);
 }
 
+void tellOpenedInComposer(const QString &path, const TextFiles::Format &format,
+                          const Xhtml::Verdict &xhtml)
+{
+    tellKeptBytes(path, format, Shown::InComposer);
+    if (!xhtml.xhtml || xhtml.error.isEmpty())
+        return;
+    Prompter::tell(QStringLiteral("%1 is an XHTML page but not well-formed XML (%2). The "
+                                  "composer reads it as HTML and a save from the composer "
+                                  "writes it as HTML. The source window keeps it as it is.")
+                       .arg(QDir::toNativeSeparators(path), xhtml.error),
+                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+}
+
 bool read(const QString &path, QString *text, TextFiles::Format *format)
 {
     QString error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/textfiles.h"
+#include "platform/xhtml.h"
 
 class DocumentState;
 
@@ -25,6 +26,11 @@ enum class Shown { InSource, InComposer };
 // its encoding and what becomes of them where it is shown; nothing when it
 // holds none.
 void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown where);
+
+// What the composer tells of a page it opened from path: bytes it cannot
+// keep, and an XHTML page it cannot read as XML (it writes that as HTML).
+void tellOpenedInComposer(const QString &path, const TextFiles::Format &format,
+                          const Xhtml::Verdict &xhtml);
 
 // Says that path could not be opened, and why.
 void reportOpenFailure(const QString &path, const QString &reason);

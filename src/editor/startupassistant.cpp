@@ -151,8 +151,8 @@ void StartUpAssistant::openExistingFile()
     if (dlg.ShowOpen() && !dlg.FileName.isEmpty()) {
         if (Composr()->txtComp->LoadDocument(dlg.FileName, nullptr,
                                              &Quorl()->documentFormat)) {
-            DocumentFiles::tellKeptBytes(dlg.FileName, Quorl()->documentFormat,
-                                         DocumentFiles::Shown::InComposer);
+            DocumentFiles::tellOpenedInComposer(dlg.FileName, Quorl()->documentFormat,
+                                                Composr()->txtComp->xhtml());
             Quorl()->DocumentPath = dlg.FileName;
             Quorl()->document.recordFile(dlg.FileName);
             titleupdate();
@@ -175,8 +175,8 @@ void StartUpAssistant::openRecent()
         reportError(QStringLiteral("Error 05\r\nUnable to complete requested action."));
         return;
     }
-    DocumentFiles::tellKeptBytes(path, Quorl()->documentFormat,
-                                 DocumentFiles::Shown::InComposer);
+    DocumentFiles::tellOpenedInComposer(path, Quorl()->documentFormat,
+                                        Composr()->txtComp->xhtml());
     dlg.FileName = path;
     Quorl()->DocumentPath = path;
     Quorl()->document.recordFile(path);

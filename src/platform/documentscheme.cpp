@@ -36,6 +36,51 @@ bool embeds(int resourceType)
     }
 }
 
+// Refuses every script of a still document, and any frame or object it
+// would show from elsewhere; the document's own files pass (the scheme is
+// not held to a policy) and are checked by the scheme itself.
+const QByteArray kStillPolicy = QByteArrayLiteral(
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+    "object-src 'none'; child-src 'none'; frame-src 'none'\">");
+
+// The most a framed page of a still document may hold to be given its policy.
+constexpr qint64 kLargestFramedPage = 64 * 1024 * 1024;
+
+// bytes with the still policy in front of everything but the doctype, which
+// must come first to keep the page in the mode it asks for.
+QByteArray withStillPolicy(QByteArray bytes)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype at = i;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        if (QByteArrayView(" \t\r\n\f").contains(bytes.at(i))) {
+            ++i;
+        } else if (bytes.mid(i, 4) == "<!--") {
+            const qsizetype end = bytes.indexOf("-->", i + 4);
+            if (end < 0)
+                break;
+            i = end + 3;
+        } else {
+            if (bytes.mid(i, 9).toUpper() == "<!DOCTYPE") {
+                const qsizetype end = bytes.indexOf('>', i);
+                if (end >= 0)
+                    at = end + 1;
+            }
+            break;
+        }
+    }
+    return bytes.insert(at, kStillPolicy);
+}
+
+// A page of XML (XHTML, SVG) runs scripts but cannot carry the policy.
+bool isXmlPage(const QString &path)
+{
+    return QMimeDatabase()
+        .mimeTypeForFile(path, QMimeDatabase::MatchExtension)
+        .inherits(QStringLiteral("application/xml"));
+}
+
 } // namespace
 
 // Sees every request of the profile before it is made, while the kind of
@@ -105,13 +150,19 @@ DocumentScheme::DocumentScheme() : m_guard(std::make_unique<Guard>(this)) {}
 
 DocumentScheme::~DocumentScheme() = default;
 
-QUrl DocumentScheme::put(const QString &path, const QString &html)
+QUrl DocumentScheme::put(const QString &path, const QString &html, Scripts scripts,
+                         const QByteArray &type)
 {
     const QString host = newHost(path, QString());
     m_origins[host].document = host;
     // The byte order mark outranks any charset the page declares, so the
     // text reads back exactly as it was given.
-    m_documents.insert(host, QByteArrayLiteral("\xEF\xBB\xBF") + html.toUtf8());
+    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + html.toUtf8();
+    if (scripts == Scripts::Still) {
+        m_still.insert(host);
+        bytes = withStillPolicy(bytes);
+    }
+    m_documents.insert(host, Document{bytes, type});
     QUrl url;
     url.setScheme(QString::fromLatin1(name()));
     url.setHost(host);
@@ -123,6 +174,7 @@ void DocumentScheme::remove(const QUrl &document)
 {
     const QString host = document.host();
     m_documents.remove(host);
+    m_still.remove(host);
     m_origins.removeIf([&host](const auto &origin) { return origin.value().document == host; });
     const QString reached = host + u'\n';
     m_reached.removeIf([&reached](const auto &entry) { return entry.key().startsWith(reached); });
@@ -144,6 +196,16 @@ bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
     if (found == m_origins.constEnd() || !embeds(resourceType))
         return false;
     const QString path = url.path();
+    if (m_still.contains(found->document)) {
+        // A framed page gets the policy on its way; nothing else that could
+        // run a script is shown.
+        if (resourceType == Info::ResourceTypeScript)
+            return false;
+        if ((resourceType == Info::ResourceTypeSubFrame
+             || resourceType == Info::ResourceTypeObject)
+            && isXmlPage(path))
+            return false;
+    }
     if (path == found->path)
         return true;
     const QString document = found->document;
@@ -203,9 +265,9 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
     const auto document = m_documents.constFind(host);
     if (document != m_documents.constEnd() && url.path() == origin->path) {
         auto *buffer = new QBuffer;
-        buffer->setData(*document);
+        buffer->setData(document->bytes);
         QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
-        job->reply(QByteArrayLiteral("text/html"), buffer);
+        job->reply(document->type, buffer);
         return;
     }
     // A foreign origin has refused every request in CORS mode before it
@@ -234,7 +296,22 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    QObject::connect(job, &QObject::destroyed, file, &QObject::deleteLater);
     const QByteArray type = QMimeDatabase().mimeTypeForFile(url.path()).name().toLatin1();
+    if (m_still.contains(origin->document) && type == "text/html") {
+        const QByteArray bytes = file->read(kLargestFramedPage + 1);
+        delete file;
+        // The policy could not be read in a page of two-byte units.
+        if (bytes.size() > kLargestFramedPage || bytes.startsWith("\xFF\xFE")
+            || bytes.startsWith("\xFE\xFF")) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto *buffer = new QBuffer;
+        buffer->setData(withStillPolicy(bytes));
+        QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
+        job->reply(type, buffer);
+        return;
+    }
+    QObject::connect(job, &QObject::destroyed, file, &QObject::deleteLater);
     job->reply(type, file);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -23,6 +24,11 @@ class QWebEngineUrlRequestInterceptor;
 // the file: URL, which the engine treats as foreign to the page in every
 // check. Fonts, which a style sheet fetches in CORS mode, come from the
 // document's own origin.
+//
+// A document being edited is still: the engine runs with scripts on, so it
+// parses pages as a browser does, but such a document and the pages it
+// frames carry a policy that refuses every script of theirs, its script
+// files are not served, and it frames no document that could not carry it.
 class DocumentScheme : public QWebEngineUrlSchemeHandler
 {
 public:
@@ -32,9 +38,12 @@ public:
     // The one handler, installed in the default profile on first use.
     static DocumentScheme &instance();
 
-    // Puts html under a new origin as the document at path; the address to
-    // load it from. The document and what it reached stay until removed.
-    QUrl put(const QString &path, const QString &html);
+    enum class Scripts { Run, Still };
+    // Puts html under a new origin as the document at path, read as type (an
+    // XHTML page is read as XML); the address to load it from. The document
+    // and what it reached stay until removed.
+    QUrl put(const QString &path, const QString &html, Scripts scripts = Scripts::Run,
+             const QByteArray &type = QByteArrayLiteral("text/html"));
     void remove(const QUrl &document);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
@@ -61,9 +70,14 @@ private:
     bool admitFile(const QUrl &url, int resourceType, const QUrl &initiator, QUrl *newUrl);
     QString newHost(const QString &path, const QString &document, bool asFile = false);
 
-    QHash<QString, QByteArray> m_documents;  // by host
+    struct Document {
+        QByteArray bytes;
+        QByteArray type;
+    };
+    QHash<QString, Document> m_documents;    // by host
     QHash<QString, Origin> m_origins;        // by host
     QHash<QString, QString> m_reached;       // host by document, kind and path
     QHash<QString, Pass> m_passes;           // one-time file: passes by key
+    QSet<QString> m_still;                   // hosts of still documents
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_guard;
 };

@@ -8,6 +8,7 @@
 #include "platform/regularfile.h"
 #include "platform/textencodings.h"
 #include "platform/textfiles.h"
+#include "platform/xhtml.h"
 
 #include <QChildEvent>
 #include <QElapsedTimer>
@@ -114,8 +115,8 @@ class HtmlEditHost : public QObject
 public:
     explicit HtmlEditHost(HtmlEditView *view) : QObject(view), m_view(view)
     {
-        // Page timers never fire while page scripts are off, so the page
-        // tells every selection change and the view gathers them here.
+        // No page timer runs while editing, so the page tells every
+        // selection change and the view gathers them here.
         m_display.setSingleShot(true);
         m_display.setInterval(50);
         connect(&m_display, &QTimer::timeout, view, [view] { Q_EMIT view->DisplayChanged(); });
@@ -170,6 +171,14 @@ protected:
                           QString *result) override
     {
         return box(PageDialog::Kind::Prompt, origin, msg, defaultValue, result);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int line, const QString &source) override
+    {
+        // While editing, the page's refused scripts are no news.
+        if (!m_view->m_browse && message.startsWith(QLatin1String("Refused to ")))
+            return;
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
     }
     QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
     {
@@ -558,6 +567,7 @@ bool HtmlEditView::loadContent(const QString &html, const QString &fileName,
     m_source = html;
     m_sourceName = fileName;
     m_lastKnown = html;
+    m_xhtml = Xhtml::judge(fileName, html);
     const Self self(this);
     const QString folder = m_baseFolder;
     enqueue([self, html, fileName, folder, selection] {
@@ -574,14 +584,19 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
     const QString path = QDir::cleanPath(
         dir + u'/' + (fileName.isEmpty() ? QStringLiteral("untitled.html") : fileName));
     // While editing the engine gets only the doctype and the page is parsed
-    // in place, scripts off; a browsed page is served whole and runs.
+    // in place, its scripts refused; a browsed page is served whole and runs.
     if (m_browse) {
         // UTF-8 has no room for a kept byte's mark: it goes as a browser shows it.
-        m_token = DocumentScheme::instance().put(path, TextEncodings::withKeptBytesShown(html));
+        m_token = DocumentScheme::instance().put(
+            path, TextEncodings::withKeptBytesShown(html), DocumentScheme::Scripts::Run,
+            Xhtml::judge(fileName, html).asXml() ? QByteArrayLiteral("application/xhtml+xml")
+                                                 : QByteArrayLiteral("text/html"));
         m_pendingFill = QString();
     } else {
-        m_token = DocumentScheme::instance().put(path, leadingDoctype(html));
+        m_token = DocumentScheme::instance().put(path, leadingDoctype(html),
+                                                 DocumentScheme::Scripts::Still);
         m_pendingFill = html;
+        m_pendingXml = Xhtml::judge(fileName, html).asXml();
     }
     m_pendingSelection = selection;
     if (!old.isEmpty())
@@ -597,6 +612,10 @@ void HtmlEditView::loadUrlNow(const QUrl &url)
     m_loadOp = m_current;
     m_expectedUrl = url;
     applySettings();
+    // A page from the web carries no policy of ours: while editing, its
+    // scripts are off.
+    if (!m_browse && url.scheme().toLatin1() != DocumentScheme::name())
+        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page()->load(url);
 }
 
@@ -610,7 +629,8 @@ void HtmlEditView::onLoadFinished(bool)
                                ? QStringLiteral(",%1,%2").arg(m_pendingSelection->start)
                                      .arg(m_pendingSelection->end)
                                : QString();
-        fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill) + at
+        fill = QStringLiteral("qvBridge.fill(") + HtmlMarkup::jsString(m_pendingFill)
+               + (m_pendingXml ? QStringLiteral(",true") : QStringLiteral(",false")) + at
                + QStringLiteral(");");
     }
     m_pendingFill = QString();
@@ -799,12 +819,26 @@ void HtmlEditView::setBaseFolder(const QString &folder)
     m_baseFolder = folder;
 }
 
+void HtmlEditView::setDocumentFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        m_sourceName.clear();
+        return;
+    }
+    const QFileInfo info(path);
+    m_baseFolder = info.absolutePath();
+    m_sourceName = info.fileName();
+}
+
 // ---- modes ------------------------------------------------------------------------
 
 void HtmlEditView::applySettings()
 {
     QWebEngineSettings *s = settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, m_browse);
+    // Scripts stay on while editing, so the page is parsed as a browser
+    // parses it (a noscript is text, in the head too); the document being
+    // edited refuses every script of its own (see DocumentScheme).
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, !m_browse);
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, !m_browse);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

@@ -3,6 +3,7 @@
 #include "platform/pagedialog.h"
 #include "platform/pagefit.h"
 #include "platform/textfiles.h"
+#include "platform/xhtml.h"
 
 #include <QHash>
 #include <QPointer>
@@ -30,8 +31,9 @@ class HtmlEditHost;
 //
 // What the document holds is only what the user and the program put there:
 // editing uses design mode, the bridge runs in the application's own script
-// world and its styles are adopted sheets, and page scripts are off while
-// editing (BrowseMode runs the page as a browser would).
+// world and its styles are adopted sheets, and page scripts never run while
+// editing (BrowseMode runs the page as a browser would). The page is parsed
+// as a browser with scripts on parses it.
 class HtmlEditView : public QWebEngineView
 {
     Q_OBJECT
@@ -100,6 +102,14 @@ public:
 
     QString baseFolder() const { return m_baseFolder; }
     void setBaseFolder(const QString &folder);
+    // The file the next document put in stands for: links resolve beside
+    // it, and its name tells whether the page is XHTML. Empty: a new page
+    // (the folder stays).
+    void setDocumentFile(const QString &path);
+    // Whether the document last put or loaded is XHTML, and why it cannot be
+    // read as XML. One that can is read as XML and written back as XML by
+    // every read of the whole document; one that cannot, as HTML.
+    Xhtml::Verdict xhtml() const { return m_xhtml; }
 
     bool BrowseMode() const { return m_browse; }
     void setBrowseMode(bool on);
@@ -283,6 +293,8 @@ private:
     QString m_lastKnown;
     QString m_pendingFill;   // the document the load under way puts in place
     std::optional<TextSpan> m_pendingSelection;  // and where its selection goes
+    bool m_pendingXml = false;  // read as XML
+    Xhtml::Verdict m_xhtml;
     QString m_fallback;      // what stood before the load under way
     QString m_trial;         // the document of the load under way, until it stands
     bool m_unproven = false; // the load under way has not stood in place yet

@@ -61,7 +61,7 @@ bool ComposerWindow::loadFile(const QString &path)
     QString error;
     TextFiles::Format format;
     if (txtComp->LoadDocument(path, &error, &format)) {
-        DocumentFiles::tellKeptBytes(path, format, DocumentFiles::Shown::InComposer);
+        DocumentFiles::tellOpenedInComposer(path, format, txtComp->xhtml());
         document().format = format;
         document().recordFile(path);
         return true;

@@ -233,8 +233,7 @@ void ShowVevevodi()
 {
     SourceWindow *source = Quorl();
     ComposerWindow *composer = Composr();
-    if (!source->DocumentPath.isEmpty())
-        composer->txtComp->setBaseFolder(QFileInfo(source->DocumentPath).absolutePath());
+    composer->txtComp->setDocumentFile(source->DocumentPath);
     // The page's caret goes where the source window's stood. A page too
     // large for the composer is refused at once, and the view says so: the
     // source window stays, with its text.

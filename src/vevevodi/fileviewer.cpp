@@ -128,6 +128,7 @@ ComposerWindow *FileViewer::openFile(const QString &name)
         DocumentFiles::reportOpenFailure(file, error);
         return nullptr;
     }
+    DocumentFiles::tellOpenedInComposer(file, document.format, window->txtComp->xhtml());
     document.path = file;
     document.recordFile(file);
     window->titleupdate();

@@ -8,7 +8,6 @@
 #include "vevevodi/composerwindow.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,6 +50,8 @@ void PreviewWindow::reveal()
     previewer->setBrowseMode(true);
     previewer->show();
     Timer1->stop();
+    if (!m_hasPage)
+        previewer->setDocumentFile(Quorl()->DocumentPath);
     previewer->setDocumentHtml(m_hasPage ? m_page : Quorl()->area->text());
 }
 
@@ -59,7 +60,7 @@ void PreviewWindow::showPage(const QString &page, const QString &path)
     m_page = page;
     m_hasPage = true;
     if (!path.isEmpty())
-        previewer->setBaseFolder(QFileInfo(path).absolutePath());
+        previewer->setDocumentFile(path);
     // Put now and again when the window is revealed in browse mode, the
     // page's scripts would run twice (each alert shown twice).
     if (previewer->BrowseMode())

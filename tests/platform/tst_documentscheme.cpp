@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
 
 #include <sys/stat.h>
 
@@ -51,6 +55,9 @@ private Q_SLOTS:
     void embeddedFilesLoad_data();
     void embeddedFilesLoad();
     void specialFilesAreNotRead();
+    void scriptsNeverRunWhileEditing_data();
+    void scriptsNeverRunWhileEditing();
+    void webPageScriptsOffWhileEditing();
 
 private:
     QString site() const { return m_env.scratch("site/pages"); }
@@ -59,6 +66,7 @@ private:
     {
         return TestFiles::write(QDir(site()).filePath(name), bytes);
     }
+    static QString ran() { return "document.body.append('script ' + 'ran')"; }
     QVariant app(const QString &js)
     {
         return v->evaluate(js).value_or(QVariant(QStringLiteral("<no result>")));
@@ -90,6 +98,15 @@ void TestDocumentScheme::initTestCase()
     if (fonts.hasNext())
         QVERIFY(QFile::copy(fonts.next(), m_env.scratch("site/fonts/a.ttf")));
     QVERIFY(write("code.js", "document.body.dataset.ran = 'code.js';"));
+    // Each tells that it ran in the text it shows, the only thing a framed
+    // page's script can be seen by.
+    const QByteArray ran = "document.body.append('script ' + 'ran')";
+    QVERIFY(write("ran.js", ran));
+    QVERIFY(write("ranframe.html", "<!DOCTYPE html><html><body><script>" + ran
+                                       + "</script></body></html>"));
+    QVERIFY(write("ran.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><text id=\"t\" y=\"20\">"
+                             "</text><script>document.getElementById('t').textContent = 'script'"
+                             " + ' ran'</script></svg>"));
     QVERIFY(write("framed.html", "<html><body><script>parent.postMessage('framed', '*');"
                                  "</script></body></html>"));
     // Pages framed by the page, each trying to read a file and tell the page.
@@ -261,6 +278,116 @@ void TestDocumentScheme::specialFilesAreNotRead()
     QV_TRY_COMPARE(app("['fifo', 'status', 'url'].map(k => document.body.dataset[k]).join()")
                        .toString(),
                    QString("failed,failed,failed"));
+}
+
+void TestDocumentScheme::scriptsNeverRunWhileEditing_data()
+{
+    // Scripts are on in the engine, so the page reads as a browser reads it;
+    // while editing, none of the page's runs. Each shows "script ran" in a
+    // preview, where it runs.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("click");  // an element clicked, as a user would
+    const QString ran = "document.body.append('script ' + 'ran')";
+    QTest::newRow("inline script") << "<script>" + ran + "</script>" << QString();
+    QTest::newRow("script file beside the page") << "<script src=\"ran.js\"></script>"
+                                                 << QString();
+    QTest::newRow("image's load handler") << "<img src=\"dot.png\" onload=\"" + ran + "\">"
+                                          << QString();
+    QTest::newRow("image's error handler") << "<img src=\"none.png\" onerror=\"" + ran + "\">"
+                                           << QString();
+    QTest::newRow("toggle handler") << "<details open ontoggle=\"" + ran + "\"></details>"
+                                    << QString();
+    QTest::newRow("javascript: link clicked")
+        << "<a id=\"go\" href=\"javascript:" + ran + "\">go</a>" << "go";
+    QTest::newRow("framed page beside it") << "<iframe src=\"ranframe.html\"></iframe>"
+                                           << QString();
+    QTest::newRow("frame of its own markup")
+        << "<iframe srcdoc=\"&lt;body&gt;&lt;script&gt;" + ran + "&lt;/script&gt;\"></iframe>"
+        << QString();
+    QTest::newRow("frame of a data address")
+        << "<iframe src=\"data:text/html,&lt;body&gt;&lt;script&gt;" + ran
+               + "&lt;/script&gt;\"></iframe>"
+        << QString();
+    QTest::newRow("svg object") << "<object data=\"ran.svg\" type=\"image/svg+xml\"></object>"
+                                << QString();
+}
+
+void TestDocumentScheme::scriptsNeverRunWhileEditing()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, click);
+    QVERIFY(write("page.html", ("<!DOCTYPE html><html><head></head><body>" + markup
+                                + "</body></html>").toUtf8()));
+    const auto shown = [this] {
+        int found = -1;
+        v->page()->findText(QString());
+        v->page()->findText("script ran", {}, [&found](const QWebEngineFindTextResult &r) {
+            found = r.numberOfMatches();
+        });
+        TestEngine::waitUntil([&found] { return found >= 0; });
+        return found;
+    };
+    const auto clickIt = [this, &click] {
+        if (click.isEmpty())
+            return;
+        const QVariantList at = app("(() => { const r = document.getElementById('" + click
+                                    + "').getBoundingClientRect(); return [r.x + 3, r.y + 3];"
+                                      " })()").toList();
+        QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(at.value(0).toInt(), at.value(1).toInt()));
+        app("document.getElementById('" + click + "').click()");
+    };
+    for (const bool browse : {true, false}) {
+        v->setBrowseMode(browse);
+        QVERIFY(v->LoadDocument(QDir(site()).filePath("page.html")));
+        QVERIFY(settle(v));
+        clickIt();
+        if (browse) {
+            QV_TRY_VERIFY(shown() > 0);
+        } else {
+            QTest::qWait(1000);
+            QCOMPARE(shown(), 0);
+            QVERIFY(!v->documentHtml().value_or(QString()).contains("script ran"));
+        }
+    }
+    // Nor does what the user puts in.
+    v->insertHtml("<script>" + ran() + "</script><img src=\"none.png\" onerror=\"" + ran()
+                  + "\">");
+    QTest::qWait(500);
+    QCOMPARE(shown(), 0);
+}
+
+void TestDocumentScheme::webPageScriptsOffWhileEditing()
+{
+    // A page from the web carries no policy of ours: its scripts are off.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QByteArray page = "<!DOCTYPE html><html><body><p>web</p><script>" + ran().toUtf8()
+                            + "</script></body></html>";
+    connect(&server, &QTcpServer::newConnection, &server, [&server, page] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, page] {
+            socket->readAll();
+            socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                          + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    const QString address = QString("http://127.0.0.1:%1/page.html").arg(server.serverPort());
+    v->LoadDocument(address);
+    QVERIFY(settle(v));
+    QV_TRY_VERIFY(app("document.body ? document.body.textContent : ''").toString()
+                      .contains("web"));
+    QTest::qWait(500);
+    QVERIFY(!app("document.body.textContent").toString().contains("script ran"));
+    // A preview runs them.
+    v->setBrowseMode(true);
+    v->LoadDocument(address);
+    QVERIFY(settle(v));
+    QV_TRY_VERIFY(app("document.body ? document.body.textContent : ''").toString()
+                      .contains("script ran"));
 }
 
 QTEST_MAIN(TestDocumentScheme)

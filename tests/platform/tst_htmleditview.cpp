@@ -65,6 +65,9 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void keptBytesInTheBodyText();
+    void readAsABrowserWithScriptsOn_data();
+    void readAsABrowserWithScriptsOn();
+    void insertedNoscriptIsText();
     void editingLeavesNoTrace();
     void pageScriptsOffWhileEditing();
     void browseModeRunsThePageWithoutSeeingTheBridge();
@@ -181,6 +184,87 @@ void TestHtmlEditView::keptBytesInTheBodyText()
     const QString text = QString("Caf") + QChar(0xDD69);
     v->setDocumentHtml("<p>" + text + "</p>");
     QCOMPARE(v->bodyText(), std::optional<QString>(text));
+}
+
+void TestHtmlEditView::readAsABrowserWithScriptsOn_data()
+{
+    // What a parser with scripts on makes of a noscript: its content is text,
+    // where one with scripts off makes elements (and ends a head there).
+    QTest::addColumn<QString>("put");
+    QTest::addColumn<QString>("expected");
+    const QString pixel = "<!DOCTYPE html>\n<html><head><noscript><img src=\"pixel.gif\">"
+                          "</noscript><link rel=\"stylesheet\" href=\"site.css\">"
+                          "<title>Pixel</title></head><body><p>x</p></body></html>";
+    QTest::newRow("head: image, then a sheet and the title") << pixel << pixel;
+    const QString fallback = "<html><head><title>T</title><noscript><meta http-equiv=\"refresh\" "
+                             "content=\"0; url=nojs.html\"><style>p { color: red }</style>"
+                             "<link rel=\"stylesheet\" href=\"nojs.css\"></noscript>"
+                             "<meta name=\"after\" content=\"1\"></head><body></body></html>";
+    QTest::newRow("head: meta, style and link") << fallback << fallback;
+    const QString counter = "<html><head><noscript>counter <a href=\"c.html\">"
+                            "<img src=\"c.gif\"></a> &amp; text</noscript><title>C</title></head>"
+                            "<body></body></html>";
+    QTest::newRow("head: text and a link") << counter << counter;
+    const QString body = "<html><head></head><body><p>a</p><noscript><p>Enable <b>scripts"
+                         "</noscript><p>b</p><noscript><iframe src=\"ns.html\" height=\"0\">"
+                         "</iframe></noscript></body></html>";
+    QTest::newRow("body: unclosed markup and a frame") << body << body;
+    QTest::newRow("table: set before the table, as text")
+        << "<html><head></head><body><table><noscript><tr><td>x</td></tr></noscript>"
+           "<tr><td>y</td></tr></table></body></html>"
+        << "<html><head></head><body><noscript><tr><td>x</td></tr></noscript><table><tbody>"
+           "<tr><td>y</td></tr></tbody></table></body></html>";
+    QTest::newRow("select: no noscript either way")
+        << "<html><head></head><body><select><noscript><option>a</option></noscript>"
+           "<option>b</option></select></body></html>"
+        << "<html><head></head><body><select><option>a</option><option>b</option></select>"
+           "</body></html>";
+    QTest::newRow("nested: the first end tag ends it")
+        << "<html><head></head><body><noscript><noscript>in</noscript>out</noscript>"
+           "</body></html>"
+        << "<html><head></head><body><noscript><noscript>in</noscript>out</body></html>";
+    QTest::newRow("between head and body: opens the body")
+        << "<html><head><title>T</title></head><noscript><img src=\"p.gif\"></noscript>"
+           "<body class=\"b\"><p>x</p></body></html>"
+        << "<html><head><title>T</title></head><body class=\"b\"><noscript>"
+           "<img src=\"p.gif\"></noscript><p>x</p></body></html>";
+    QTest::newRow("comments around the root stay outside it")
+        << "<!--a--><!DOCTYPE html>\n<!--b--><html lang=\"en\"><!--c--><head><noscript>"
+           "<img src=\"p.gif\"></noscript></head><body></body></html>\n<!--d-->"
+        << "<!--a-->\n<!DOCTYPE html>\n<!--b-->\n<html lang=\"en\"><!--c--><head><noscript>"
+           "<img src=\"p.gif\"></noscript></head><body>\n<!--d--></body></html>";
+    QTest::newRow("svg: an element of its own")
+        << "<html><head></head><body><svg><noscript><rect></rect></noscript></svg>"
+           "</body></html>"
+        << "<html><head></head><body><svg><noscript><rect></rect></noscript></svg>"
+           "</body></html>";
+}
+
+void TestHtmlEditView::readAsABrowserWithScriptsOn()
+{
+    QFETCH(QString, put);
+    QFETCH(QString, expected);
+    v->setDocumentHtml(put);
+    QCOMPARE(read(*v), expected);
+    // A whole-document edit reads it alike.
+    v->setDocumentHtml("<p>before</p>");
+    v->replaceDocumentHtml(put);
+    QCOMPARE(read(*v), expected);
+    // And so does the engine itself, given the page to show.
+    v->setBrowseMode(true);
+    v->setDocumentHtml(put);
+    QVERIFY(settle(v));
+    QCOMPARE(read(*v), expected);
+}
+
+void TestHtmlEditView::insertedNoscriptIsText()
+{
+    // What is put in at the caret is read alike: a noscript's text stays text.
+    v->setDocumentHtml("<html><head></head><body><p id=\"p\">x</p></body></html>");
+    v->evaluate("getSelection().collapse(document.getElementById('p').firstChild, 1)");
+    v->insertHtml("<noscript><p>Turn on <b>scripts</noscript>");
+    QCOMPARE(read(*v), "<html><head></head><body><p id=\"p\">x<noscript><p>Turn on "
+                       "<b>scripts</noscript></p></body></html>");
 }
 
 void TestHtmlEditView::editingLeavesNoTrace()

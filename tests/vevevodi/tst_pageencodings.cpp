@@ -187,7 +187,9 @@ void TestPageEncodings::wholeDocumentEditKeepsTheDeclaration()
     const QByteArray edited = bytes(path);
     QVERIFY2(edited.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"),
              edited.left(80).constData());
-    QVERIFY(edited.contains("<meta name=\"made\">"));
+    // The page is XHTML (declared, its root in the XHTML namespace): XML.
+    QVERIFY2(edited.contains("<meta name=\"made\" />"), edited.constData());
+    QVERIFY2(edited.count("xml version") == 1, edited.constData());
 
     Menus::find(Composr(), "mnuUndo")->trigger();
     QVERIFY(settle(Composr()->txtComp));

@@ -49,8 +49,7 @@
         }
     }, true);
 
-    // Page timers never fire while page scripts are off: the view gathers
-    // these itself.
+    // No page timer runs while editing: the view gathers these itself.
     document.addEventListener('selectionchange', () => tell('displayChanged'));
 
     const observer = new MutationObserver(() => tell('changed'));
@@ -73,14 +72,19 @@
     // The HTML parser reads a leading XML declaration as a comment; that
     // node is written back as the declaration it was.
     let xmlDeclaration = null;
+    // An XHTML page is read as XML (elements closed by "/>" close, CDATA
+    // stays CDATA) and written back as XML, its declaration first.
+    let xml = false;
+    let declaration = '';
 
     // Puts a document in place of the one served, which carries only its
-    // doctype (so the mode matches). Parsing here keeps scripts from running
-    // and spares the engine a slow stream of a big page.
+    // doctype (so the mode matches) and the policy that refuses its scripts.
+    // Parsing here spares the engine a slow stream of a big page.
     // start and end, when given, are the selection's place in html: begin()
     // puts the selection at the place in the page they stand for.
-    B.fill = function (html, start, end) {
-        const nodes = Array.from(parse(html).childNodes);
+    B.fill = function (html, asXml, start, end) {
+        xml = asXml;
+        const nodes = Array.from(read(html).childNodes);
         xmlDeclaration = declarationIn(html, nodes[0]);
         for (const n of Array.from(document.childNodes))
             document.removeChild(n);
@@ -91,8 +95,51 @@
                                                                           : null];
     };
 
+    // A page as a browser with scripts on reads it: a noscript's content is
+    // its text, in the head too, where a parser with scripts off would end
+    // the head at the first element inside it. A parser made here for the
+    // root's content has scripts on (they still never run); what stands
+    // around the root, and the root's attributes, come from a parse beside
+    // it, which reads them alike and gives the document to hold them.
     function parse(html) {
-        return new DOMParser().parseFromString(withoutClosingBlanks(html), 'text/html');
+        const source = withoutClosingBlanks(html);
+        const outline = new DOMParser().parseFromString(source, 'text/html');
+        if (!holdsNoscript(outline))
+            return outline;
+        const root = document.createElement('html');
+        root.innerHTML = source;
+        // The comments before and after the root element land in it here:
+        // the first and the last ones.
+        const top = outline.documentElement;
+        const outside = Array.from(outline.childNodes).filter((n) => n !== top
+                && n.nodeType === Node.COMMENT_NODE);
+        const lead = outside.filter((n) => n.compareDocumentPosition(top)
+                & Node.DOCUMENT_POSITION_FOLLOWING);
+        const trail = outside.slice(lead.length);
+        const comments = [];
+        const walker = document.createTreeWalker(root, NodeFilter.SHOW_COMMENT);
+        while (walker.nextNode())
+            comments.push(walker.currentNode);
+        const tail = comments.slice(Math.max(lead.length, comments.length - trail.length));
+        for (const [i, n] of comments.slice(0, lead.length).entries()) {
+            if (n.data === lead[i].data)
+                n.remove();
+        }
+        for (const [i, n] of tail.entries()) {
+            if (n.data === trail[trail.length - tail.length + i].data)
+                n.remove();
+        }
+        top.replaceChildren(...Array.from(root.childNodes).map((n) => outline.adoptNode(n)));
+        return outline;
+    }
+
+    // Scripts on or off, a parse differs only from a noscript on: one
+    // without any reads alike either way.
+    function holdsNoscript(root) {
+        if (root.querySelector('noscript'))
+            return true;
+        return Array.from(root.querySelectorAll('template'))
+            .some((t) => holdsNoscript(t.content));
     }
 
     // Puts a new whole document in place of the one being edited, as one
@@ -101,14 +148,38 @@
     B.replace = function (html, atCaret) {
         if (!B.editing || !window.qvEdit)
             return false;
-        window.qvEdit.replaceDocument(parse(html), atCaret);
+        window.qvEdit.replaceDocument(read(html), atCaret);
         xmlDeclaration = declarationIn(html, document.firstChild);
         return true;
     };
 
+    // The page in the way it is read: an XHTML page as XML, unless an edit
+    // made it something XML cannot read (it is still written as XML).
+    function read(html) {
+        if (!xml)
+            return parse(html);
+        const found = /^\ufeff?\s*(<\?xml[\s?][^>]*>)/.exec(html);
+        declaration = found ? found[1] : '';
+        const doc = new DOMParser().parseFromString(html.replace(/^\ufeff/, ''),
+                                                    'application/xhtml+xml');
+        if (!doc.getElementsByTagName('parsererror').length)
+            return doc;
+        // Read as HTML, the declaration is a comment: it is written once.
+        const fresh = parse(html);
+        const first = fresh.firstChild;
+        if (found && first && first.nodeType === Node.COMMENT_NODE
+                && '<' + first.data + '>' === found[1])
+            fresh.removeChild(first);
+        // Written as XML and read again, its attributes take the namespaces
+        // they declare (xmlns, xml:lang, epub:type), as the page's own have.
+        const again = new DOMParser().parseFromString(
+            new XMLSerializer().serializeToString(fresh), 'application/xhtml+xml');
+        return again.getElementsByTagName('parsererror').length ? fresh : again;
+    }
+
     // The node the parser made of html's leading XML declaration, if any.
     function declarationIn(html, first) {
-        return /^\s*<\?xml[\s?]/.test(html) && first
+        return !xml && /^\s*<\?xml[\s?]/.test(html) && first
                 && first.nodeType === Node.COMMENT_NODE ? first : null;
     }
 
@@ -252,8 +323,22 @@
     function documentParts() {
         if (B.editing)
             writeFormValues(document);
+        return xml ? xmlOf(document) : htmlOf(document);
+    }
+
+    function xmlOf(doc) {
+        const parts = declaration ? [[null, declaration]] : [];
+        const serializer = new XMLSerializer();
+        for (const n of Array.from(doc.childNodes)) {
+            parts.push([n, n.nodeType === Node.DOCUMENT_TYPE_NODE
+                ? doctype(n) : serializer.serializeToString(n)]);
+        }
+        return parts;
+    }
+
+    function htmlOf(doc) {
         const parts = [];
-        for (const n of Array.from(document.childNodes)) {
+        for (const n of Array.from(doc.childNodes)) {
             if (n.nodeType === Node.DOCUMENT_TYPE_NODE)
                 parts.push([n, doctype(n)]);
             else if (n === xmlDeclaration)
@@ -277,6 +362,13 @@
     B.htmlAndSelection = function () {
         const parts = documentParts();
         const html = parts.map((p) => p[1]).join('\n');
+        if (xml) {
+            // The engine's XML writer spells markup otherwise than the
+            // lengths below count: the caret goes to the body's start.
+            const open = /<body\b[^>]*>/.exec(html);
+            const at = open ? open.index + open[0].length : 0;
+            return [html, at, at];
+        }
         const body = document.body;
         doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
             .some(startsWithBreak);

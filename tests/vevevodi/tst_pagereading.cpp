@@ -1,0 +1,332 @@
+// Pages read as a browser reads them and written back as they were, from
+// both main windows: a noscript in the head, and XHTML files, which stay XML.
+
+#include "app/windowregistry.h"
+#include "dialogs/documentedit.h"
+#include "editor/optfunctions.h"
+#include "editor/sourcewindow.h"
+#include "platform/htmleditview.h"
+#include "platform/programexit.h"
+#include "platform/sourcearea.h"
+#include "support/files.h"
+#include "support/scriptedprompter.h"
+#include "support/testenv.h"
+#include "vevevodi/composerwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using TestEngine::settle;
+using TestFiles::bytes;
+
+namespace {
+
+// What XML holds: every element with its namespace and attributes, every
+// text and comment, in order; or the error that stops a reader.
+QStringList xmlContent(const QByteArray &file)
+{
+    QStringList items;
+    QXmlStreamReader reader(file);
+    QString text;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isCharacters()) {
+            text += reader.text();
+            continue;
+        }
+        if (!text.isEmpty())
+            items << "text " + std::exchange(text, QString());
+        if (reader.isStartElement()) {
+            QStringList attributes;
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                attributes << a.namespaceUri().toString() + u'|' + a.name().toString() + u'='
+                                  + a.value().toString();
+            attributes.sort();
+            items << u'<' + reader.namespaceUri().toString() + u'|' + reader.name().toString()
+                         + u' ' + attributes.join(u' ');
+        } else if (reader.isEndElement()) {
+            items << "</" + reader.name().toString();
+        } else if (reader.isComment()) {
+            items << "comment " + reader.text().toString();
+        } else if (reader.isProcessingInstruction()) {
+            items << "pi " + reader.processingInstructionTarget().toString();
+        }
+    }
+    if (reader.hasError())
+        items << "error " + reader.errorString();
+    return items;
+}
+
+const QByteArray kChapter =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<!DOCTYPE html>\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+    "xmlns:epub=\"http://www.idpf.org/2007/ops\" xml:lang=\"en\">\n"
+    "<head>\n<meta charset=\"utf-8\"/>\n<title>Chapter 1</title>\n"
+    "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>\n"
+    "<style><![CDATA[ p > em { color: red } ]]></style>\n</head>\n"
+    "<body>\n<section epub:type=\"chapter\" id=\"c1\">\n<a id=\"start\"/>\n"
+    "<h1>One</h1>\n<p>First line<br/>second &amp; last&#160;line.</p>\n"
+    "<img src=\"a.png\" alt=\"A\"/>\n<div class=\"empty\"/>\n<p>After</p>\n"
+    "<!-- note -->\n</section>\n</body>\n</html>\n";
+
+} // namespace
+
+class TestPageReading : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void unchangedPageKeepsEveryByte_data();
+    void unchangedPageKeepsEveryByte();
+    void xhtmlStaysXml_data();
+    void xhtmlStaysXml();
+    void editedXhtmlIsWrittenAsXml();
+    void xhtmlThatIsNoXmlIsToldAtOpen();
+    void previewShowsXhtmlAsABrowserDoes();
+
+private:
+    QString scratch(const QString &name, const QByteArray &content);
+    void openInComposer(const QString &path,
+                        const std::optional<ScriptedPrompter::Message> &note = {});
+    void openInSource(const QString &path);
+    TestEnv m_env;
+};
+
+void TestPageReading::initTestCase()
+{
+    registerWindows();
+    ProgramExit::setHandlerForTests([] {});
+}
+
+void TestPageReading::cleanup()
+{
+    TestEnv::unloadWindows();
+}
+
+QString TestPageReading::scratch(const QString &name, const QByteArray &content)
+{
+    const QString path = m_env.scratch(name);
+    if (!TestFiles::write(path, content))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestPageReading::openInComposer(const QString &path,
+                                     const std::optional<ScriptedPrompter::Message> &note)
+{
+    Quorl()->star.clear();
+    ShowVevevodi();
+    QVERIFY(QTest::qWaitForWindowExposed(Composr()));
+    QVERIFY(settle(Composr()->txtComp));
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", path});
+    if (note)
+        p.expect(*note);
+    Composr()->Open();
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(settle(Composr()->txtComp));
+}
+
+void TestPageReading::openInSource(const QString &path)
+{
+    Quorl()->star.clear();
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", path});
+    Quorl()->Open();
+    QV_VERIFY_PROMPTS(p);
+}
+
+void TestPageReading::unchangedPageKeepsEveryByte_data()
+{
+    // Pages as counters and fallbacks write them; probe tells what the
+    // composer shows of the page (the head stays whole).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("pixel in the head")
+        << "pixel.html"
+        << QByteArray("<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\">\r\n"
+                      "<noscript><img src=\"pixel.gif\"></noscript>\r\n"
+                      "<link rel=\"stylesheet\" href=\"site.css\">\r\n<title>Pixel</title>"
+                      "\r\n</head>\r\n<body>\r\n<p>Text</p>\r\n</body></html>\r\n")
+        << "document.head.children.length + ' ' + document.title + ' ' + "
+           "document.querySelector('noscript').textContent + ' ' + document.images.length"
+        << "4 Pixel <img src=\"pixel.gif\"> 0";
+    QTest::newRow("fallback style and refresh in the head")
+        << "fallback.html"
+        << QByteArray("<html><head><title>F</title><noscript><style>.js { display: none }"
+                      "</style><meta http-equiv=\"refresh\" content=\"0; url=basic.html\">"
+                      "</noscript><meta name=\"description\" content=\"d\"></head><body>"
+                      "<p class=\"js\">x</p></body></html>\r\n")
+        << "document.head.children.length + ' ' + getComputedStyle(document.querySelector"
+           "('.js')).display"
+        << "3 block";
+    QTest::newRow("body and table")
+        << "body.html"
+        << QByteArray("<html><head></head><body><noscript><p>Please turn on <b>scripts"
+                      "</noscript><noscript><iframe src=\"ns.html\" width=\"0\"></iframe>"
+                      "</noscript><p>x</p></body></html>\r\n")
+        << "document.querySelectorAll('body > noscript').length + ' ' + "
+           "document.querySelectorAll('b, iframe').length"
+        << "2 0";
+}
+
+void TestPageReading::unchangedPageKeepsEveryByte()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, page);
+    QFETCH(QString, probe);
+    QFETCH(QString, shown);
+    const QString path = scratch(name, page);
+    openInSource(path);
+    Quorl()->Save();
+    QCOMPARE(bytes(path), page);
+
+    openInComposer(path);
+    QCOMPARE(Composr()->txtComp->evaluate(probe).value_or(QVariant()).toString(), shown);
+    Composr()->Save();
+    QCOMPARE(bytes(path), page);
+}
+
+void TestPageReading::xhtmlStaysXml_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("xml");
+    QTest::newRow("e-book chapter") << "chapter.xhtml" << kChapter << true;
+    QTest::newRow("named .xht, no declaration")
+        << "page.xht"
+        << QByteArray("<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title>"
+                      "</head><body><p>a<br/>b</p><hr/><input type=\"checkbox\" checked="
+                      "\"checked\"/></body></html>")
+        << true;
+    QTest::newRow("declared, in the XHTML namespace, named .html")
+        << "strict.html"
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html PUBLIC "
+                      "\"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/"
+                      "xhtml1-strict.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                      "<head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=utf-8\"/><title>S</title></head><body><p>x<br/>y</p>"
+                      "<script type=\"text/javascript\">//<![CDATA[\nif (1 < 2) {}\n//]]>"
+                      "</script></body></html>\n")
+        << true;
+    // HTML stays HTML: its void elements are not closed.
+    QTest::newRow("an HTML page named .html")
+        << "plain.html"
+        << QByteArray("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>P</title>"
+                      "</head><body><p>a<br>b</p></body></html>\n")
+        << false;
+}
+
+void TestPageReading::xhtmlStaysXml()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, page);
+    QFETCH(bool, xml);
+    const QString path = scratch(name, page);
+    openInComposer(path);
+    Composr()->Save();
+    const QByteArray saved = bytes(path);
+    if (!xml) {
+        QCOMPARE(saved, page);
+        return;
+    }
+    // Well-formed, with every element and text it had, its declaration and
+    // doctype first.
+    QCOMPARE(xmlContent(saved), xmlContent(page));
+    QCOMPARE(saved.startsWith("<?xml"), page.startsWith("<?xml"));
+    QCOMPARE(saved.contains("<!DOCTYPE"), page.contains("<!DOCTYPE"));
+    // The source window gets the same XML, and keeps it byte for byte.
+    Composr()->showSourceView();
+    QCOMPARE(Quorl()->area->text().toUtf8().replace("\r\n", "\n").trimmed(),
+             QByteArray(saved).replace("\r\n", "\n").trimmed());
+    Quorl()->Save();
+    QCOMPARE(bytes(path), saved);
+}
+
+void TestPageReading::editedXhtmlIsWrittenAsXml()
+{
+    const QString path = scratch("edited.xhtml", kChapter);
+    openInComposer(path);
+    HtmlEditView *view = Composr()->txtComp;
+    view->evaluate("(() => { const r = document.createRange();"
+                   " r.selectNodeContents(document.querySelector('h1'));"
+                   " r.collapse(false); getSelection().removeAllRanges();"
+                   " getSelection().addRange(r); })()");
+    view->insertHtml("<br><img src=\"b.png\"><b>bold</b>");
+    QVERIFY(settle(view));
+    Composr()->Save();
+    const QStringList saved = xmlContent(bytes(path));
+    QVERIFY2(!saved.last().startsWith("error"), qPrintable(saved.last()));
+    QVERIFY(bytes(path).contains("<h1>One<br />"));
+    QVERIFY(saved.contains("text bold"));
+    QVERIFY(bytes(path).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"));
+
+    // A dialog's edit of the whole page writes HTML into it: the page is
+    // still written as XML, its prefixed attributes and declaration kept.
+    QVERIFY(WholeDocument::apply(Composr(), {}, [](const QString &text) {
+        EditedText edited(text, 0);
+        edited.insert(edited.find(QLatin1String("</head>")), "<meta name=\"made\">");
+        return edited.result();
+    }));
+    QVERIFY(settle(view));
+    Composr()->Save();
+    const QByteArray written = bytes(path);
+    const QStringList again = xmlContent(written);
+    QVERIFY2(!again.last().startsWith("error"), written.constData());
+    QVERIFY(written.contains("<meta name=\"made\" />"));
+    QVERIFY(written.contains("<section epub:type=\"chapter\" id=\"c1\">"));
+    QCOMPARE(written.count("<?xml"), 1);
+
+    // A crash save writes the page as a save does.
+    const QString crash = QDir(m_env.programFolder()).filePath("Crash/chapter.crw");
+    Composr()->setCrashSave("chapter", 1, true);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(crash), 5000);
+    QTest::qWait(50);
+    Composr()->setCrashSave("chapter", 1, false);
+    QCOMPARE(xmlContent(bytes(crash)), again);
+}
+
+void TestPageReading::xhtmlThatIsNoXmlIsToldAtOpen()
+{
+    // An entity XML does not know: the page is no XML, and the composer
+    // says so before anything is saved.
+    const QByteArray page = "<?xml version=\"1.0\"?>\n<!DOCTYPE html>\n"
+                            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>N"
+                            "</title></head><body><p>a&nbsp;b<br/></p></body></html>\n";
+    const QString path = scratch("broken.xhtml", page);
+    openInComposer(path, ScriptedPrompter::Message{
+                             QDir::toNativeSeparators(path)
+                                 + " is an XHTML page but not well-formed XML (line 3, "
+                                   "column 88: Entity 'nbsp' not declared.). The composer "
+                                   "reads it as HTML and a save from the composer writes it "
+                                   "as HTML. The source window keeps it as it is.",
+                             "Assistant: Quorl", Prompter::Icon::Exclamation});
+    Composr()->Save();
+    QVERIFY(bytes(path).contains("<p>a&nbsp;b<br></p>"));
+}
+
+void TestPageReading::previewShowsXhtmlAsABrowserDoes()
+{
+    // Read as HTML, the anchor closed by "/>" would hold the rest of the
+    // chapter.
+    HtmlEditView view;
+    view.setBrowseMode(true);
+    view.setDocumentFile(m_env.scratch("shown.xhtml"));
+    view.setDocumentHtml(QString::fromUtf8(kChapter));
+    QVERIFY(settle(&view));
+    QCOMPARE(view.evaluate("document.contentType + ' ' + document.querySelectorAll('a h1, "
+                           "div.empty p').length")
+                 .value_or(QVariant())
+                 .toString(),
+             QString("application/xhtml+xml 0"));
+}
+
+QTEST_MAIN(TestPageReading)
+#include "tst_pagereading.moc"
