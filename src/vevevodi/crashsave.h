@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/typedkeys.h"
+
 #include <QElapsedTimer>
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -53,10 +54,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Key {
-        int index;     // as the page counts its keys
-        QString text;  // what it types: a character, "\n", "\b" or nothing
-    };
     // The page last answered, with the keys typed since that it lacked.
     QString pendingPage() const;
     void ask();
@@ -76,6 +73,6 @@ private:
     int m_intervalMs = 0;
     QElapsedTimer m_waited; // since the question still out was asked
     QString m_answer;       // the page as it last answered
-    QList<Key> m_typed;     // keys given to the page that m_answer lacks
+    TypedKeys m_typed;      // keys given to the page that m_answer lacks
     bool m_typedWritten = true; // the file holds every key of m_typed
 };
