@@ -29,6 +29,19 @@ QList<CrashSave *> &savers()
 
 const QString kWindowPart = QStringLiteral(" - window ");
 
+// Beside each crash file, the path of the page's own file: the crash file
+// itself stays the page alone, as crash files always were.
+QString nameFile(const QString &crashFile)
+{
+    return crashFile + QStringLiteral(".path");
+}
+
+void removeWithName(const QString &crashFile)
+{
+    QFile::remove(crashFile);
+    QFile::remove(nameFile(crashFile));
+}
+
 // A page that gives no answer for this many ticks, and at least this long,
 // is more than crash save can keep up with.
 constexpr int kBehindTicks = 10;
@@ -92,7 +105,7 @@ void CrashSave::forget()
     m_path.clear();
     m_again = false;
     if (!m_writing && !m_written.isEmpty()) {
-        QFile::remove(m_written);
+        removeWithName(m_written);
         m_written.clear();
     }
 }
@@ -180,10 +193,15 @@ void CrashSave::write(const QString &text)
     m_writing = true;
     const QString path = m_path;
     const TextFiles::Format format = m_window->document().format;
+    const QString document = m_window->document().path;
     QPointer<CrashSave> self(this);
-    QThreadPool::globalInstance()->start([self, path, text, format] {
+    QThreadPool::globalInstance()->start([self, path, text, format, document] {
         QString reason;
-        const bool ok = TextFiles::write(path, text, &reason, format);
+        const bool ok = TextFiles::write(path, text, &reason, format)
+                        && (document.isEmpty() ? !QFileInfo::exists(nameFile(path))
+                                                     || QFile::remove(nameFile(path))
+                                               : TextFiles::write(nameFile(path), document,
+                                                                  &reason));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, path, ok, reason] {
@@ -264,6 +282,14 @@ void CrashSave::removeWindowFiles()
 {
     for (CrashSave *saver : savers()) {
         if (saver->m_number && !saver->m_written.isEmpty())
-            QFile::remove(saver->m_written);
+            removeWithName(saver->m_written);
     }
+}
+
+QString CrashSave::documentOf(const QString &crashFile)
+{
+    QString path;
+    if (!QFileInfo(nameFile(crashFile)).isFile() || !TextFiles::read(nameFile(crashFile), &path))
+        return QString();
+    return path.trimmed();
 }

@@ -44,6 +44,9 @@ public:
     // Removes every further window's crash file; a confirmed exit ends
     // their work with the program.
     static void removeWindowFiles();
+    // The file a crash file's page was read from, kept beside it (empty for
+    // an untitled page, and for a crash file written before it was kept).
+    static QString documentOf(const QString &crashFile);
 
     // Called with the reason when a write failed; crash save then stops.
     std::function<void(const QString &)> failed;
