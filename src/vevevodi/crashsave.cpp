@@ -36,11 +36,6 @@ QString nameFile(const QString &crashFile)
     return crashFile + QStringLiteral(".path");
 }
 
-void removeWithName(const QString &crashFile)
-{
-    QFile::remove(crashFile);
-    QFile::remove(nameFile(crashFile));
-}
 
 // A page that gives no answer for this many ticks, and at least this long,
 // is more than crash save can keep up with.
@@ -105,7 +100,7 @@ void CrashSave::forget()
     m_path.clear();
     m_again = false;
     if (!m_writing && !m_written.isEmpty()) {
-        removeWithName(m_written);
+        removeFile(m_written);
         m_written.clear();
     }
 }
@@ -282,8 +277,14 @@ void CrashSave::removeWindowFiles()
 {
     for (CrashSave *saver : savers()) {
         if (saver->m_number && !saver->m_written.isEmpty())
-            removeWithName(saver->m_written);
+            removeFile(saver->m_written);
     }
+}
+
+bool CrashSave::removeFile(const QString &crashFile)
+{
+    QFile::remove(nameFile(crashFile));
+    return QFile::remove(crashFile);
 }
 
 QString CrashSave::documentOf(const QString &crashFile)

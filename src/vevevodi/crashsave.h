@@ -47,6 +47,9 @@ public:
     // The file a crash file's page was read from, kept beside it (empty for
     // an untitled page, and for a crash file written before it was kept).
     static QString documentOf(const QString &crashFile);
+    // Removes a crash file and what is kept beside it; false when the
+    // crash file itself could not be removed.
+    static bool removeFile(const QString &crashFile);
 
     // Called with the reason when a write failed; crash save then stops.
     std::function<void(const QString &)> failed;
