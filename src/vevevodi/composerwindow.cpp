@@ -143,6 +143,10 @@ void ComposerWindow::keepInSourceWindow(const QString &html)
                        title, Prompter::Icon::Exclamation);
         return;
     }
+    // While the source window shows, its text is the document and the page
+    // a copy of older text.
+    if (!isVisible())
+        return;
     // The page as last read holds changes no file has.
     SourceWindow *source = Quorl();
     source->area->setText(html);
@@ -153,10 +157,8 @@ void ComposerWindow::keepInSourceWindow(const QString &html)
                                   "at its end, is in the source window, where it can be edited "
                                   "and saved."),
                    title, Prompter::Icon::Exclamation);
-    if (isVisible()) {
-        Openers::showWindow(source);
-        hide();
-    }
+    Openers::showWindow(source);
+    hide();
 }
 
 void ComposerWindow::load()

@@ -16,6 +16,7 @@
 #include <QWebEnginePage>
 
 #include <csignal>
+#include <functional>
 
 using Msg = ScriptedPrompter::Message;
 
@@ -42,6 +43,29 @@ void killRenderer(HtmlEditView *view)
         ::kill(pid_t(pid), SIGKILL);
 }
 
+// Ends the view's renderer, and the next one as the page is put back into
+// it; gives the number ended once both are and done() holds.
+int killTwice(HtmlEditView *view, const std::function<bool()> &done)
+{
+    QWebEnginePage *engine = view->page();
+    int kills = 0;
+    qint64 killed = 0;
+    const auto killer = [&] {
+        const qint64 pid = engine->renderProcessPid();
+        if (kills < 2 && pid > 0 && pid != killed) {
+            ::kill(pid_t(killed = pid), SIGKILL);
+            ++kills;
+        }
+    };
+    const auto c1 = QObject::connect(engine, &QWebEnginePage::loadFinished, killer);
+    const auto c2 = QObject::connect(engine, &QWebEnginePage::renderProcessPidChanged, killer);
+    killer();
+    TestEngine::waitUntil([&] { return kills == 2 && done(); }, 20000);
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+    return kills;
+}
+
 } // namespace
 
 class TestDisplayStops : public QObject
@@ -55,6 +79,7 @@ private Q_SLOTS:
     void pageComesBackWithItsTyping_data();
     void pageComesBackWithItsTyping();
     void pageThatCannotComeBackGoesToTheSourceWindow();
+    void hiddenPageLeavesTheSourceText();
 
 private:
     // Opens a page of lines in the composer and types "typed" after "abc".
@@ -159,26 +184,7 @@ void TestDisplayStops::pageThatCannotComeBackGoesToTheSourceWindow()
                  "page as last read, with the text typed since at its end, is in the source "
                  "window, where it can be edited and saved.",
                  kTitle, Prompter::Icon::Exclamation});
-    // The renderer the page is put back into is ended too, as it loads.
-    QWebEnginePage *engine = c->txtComp->page();
-    bool putBack = false;
-    int kills = 0;
-    qint64 killed = 0;
-    const auto killer = [&] {
-        const qint64 pid = engine->renderProcessPid();
-        if (putBack && kills < 2 && pid > 0 && pid != killed) {
-            ::kill(pid_t(killed = pid), SIGKILL);
-            ++kills;
-        }
-    };
-    const auto c1 = connect(engine, &QWebEnginePage::loadFinished, killer);
-    const auto c2 = connect(engine, &QWebEnginePage::renderProcessPidChanged, killer);
-    putBack = true;
-    killer();
-    QTRY_VERIFY_WITH_TIMEOUT(Quorl()->isVisible(), 20000);
-    disconnect(c1);
-    disconnect(c2);
-    QCOMPARE(kills, 2);
+    QCOMPARE(killTwice(c->txtComp, [] { return Quorl()->isVisible(); }), 2);
     QTRY_VERIFY(p.allAnswered());
     QV_VERIFY_PROMPTS(p);
     QVERIFY(!c->isVisible());
@@ -189,6 +195,25 @@ void TestDisplayStops::pageThatCannotComeBackGoesToTheSourceWindow()
     QCOMPARE(Quorl()->star, QString("*"));
     QCOMPARE(Quorl()->DocumentPath, path);
     QVERIFY(Quorl()->windowTitle().endsWith("(*) " + path));
+}
+
+void TestDisplayStops::hiddenPageLeavesTheSourceText()
+{
+    // While the source window shows, the composer's page is an older copy:
+    // losing it changes nothing and says nothing.
+    const QString path = m_env.scratch("page.html");
+    ScriptedPrompter p;
+    ComposerWindow *c = openAndType(0, path, p);
+    QVERIFY(c);
+    c->showSourceView();
+    QVERIFY(Quorl()->isVisible());
+    Quorl()->area->setText("<p>edited in the source</p>");
+    QCOMPARE(killTwice(c->txtComp, [c] { return c->txtComp->isIdle(); }), 2);
+    QVERIFY(settle(c->txtComp));
+    QTest::qWait(500);
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(Quorl()->isVisible());
+    QCOMPARE(Quorl()->area->text(), QString("<p>edited in the source</p>"));
 }
 
 QTEST_MAIN(TestDisplayStops)
