@@ -547,6 +547,7 @@ bool HtmlEditView::loadContent(const QString &html, const QString &fileName)
     m_source = html;
     m_sourceName = fileName;
     m_lastKnown = html;
+    m_typed.clear();  // typed into the document this one replaces
     const Self self(this);
     const QString folder = m_baseFolder;
     enqueue([self, html, fileName, folder] { self->startLoad(html, fileName, folder); });
