@@ -58,7 +58,7 @@ void tellExitStopped()
 
 void endProgram(const QString &crashFile)
 {
-    if (crashFile.isEmpty() || QFile::remove(crashFile))
+    if (crashFile.isEmpty() || CrashSave::removeFile(crashFile))
         SettingsStore::setValue(QStringLiteral("Crash"), QStringLiteral("crash"),
                                 QStringLiteral("0"));
     // Each further window's unsaved work was offered for saving before this.

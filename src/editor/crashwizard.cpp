@@ -7,6 +7,7 @@
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
+#include "platform/typedkeys.h"
 #include "platform/prompter.h"
 #include "platform/windowplacement.h"
 #include "vevevodi/composerwindow.h"
@@ -53,19 +54,34 @@ bool mainWindowTakes(const QString &name)
            && Quorl()->DocumentPath.isEmpty() && !Composr()->txtComp->lastReadFailed();
 }
 
-// The work in a crash file is saved nowhere else: it comes back as unsaved.
+// A crash file written while the page was busy holds what was typed then
+// apart from the page: the user is told where it is.
+void tellTypingKept(HtmlEditView *view)
+{
+    if (!TypedKeys::holdsTyping(view->lastKnownHtml()))
+        return;
+    Prompter::tell(QStringLiteral("This document was saved while the page was busy. The text "
+                                  "typed then is at the end of the page, in a paragraph of its "
+                                  "own: move it to where it belongs."),
+                   kTitle, Prompter::Icon::Information);
+}
+
+// The work in a crash file is saved nowhere else: it comes back as unsaved,
+// under the name of the file it was read from.
 bool loadIntoMainWindow(const QString &file)
 {
     showComposer();
     ComposerWindow *composer = Composr();
     if (!composer->txtComp->LoadDocument(file))
         return false;
+    composer->document().path = CrashSave::documentOf(file);
     composer->document().star = QStringLiteral("*");
     composer->titleupdate();
+    tellTypingKept(composer->txtComp);
     return true;
 }
 
-// A window of its own, as the file viewer opens one, with no file yet.
+// A window of its own, as the file viewer opens one.
 bool loadIntoOwnWindow(const QString &file)
 {
     auto *window = new ComposerWindow;
@@ -75,10 +91,22 @@ bool loadIntoOwnWindow(const QString &file)
         window->deleteLater();
         return false;
     }
+    document.path = CrashSave::documentOf(file);
     document.star = QStringLiteral("*");
     window->titleupdate();
     Openers::showWindow(window);
+    tellTypingKept(window->txtComp);
     return true;
+}
+
+// A list entry names the crash file and, where known, the page's own file.
+QListWidgetItem *listEntry(const QString &folder, const QString &name)
+{
+    const QString document = CrashSave::documentOf(QDir(folder).filePath(name));
+    auto *item = new QListWidgetItem(
+        document.isEmpty() ? name : name + QStringLiteral("  (") + document + u')');
+    item->setData(Qt::UserRole, name);
+    return item;
 }
 
 } // namespace
@@ -150,7 +178,8 @@ void CrashWizard::load()
         unloadSelf();
         return;
     }
-    FileCrash->addItems(FolderFiles::files(crashFolder(), {QStringLiteral(".crw")}));
+    for (const QString &name : FolderFiles::files(crashFolder(), {QStringLiteral(".crw")}))
+        FileCrash->addItem(listEntry(crashFolder(), name));
 }
 
 void CrashWizard::setVisible(bool visible)
@@ -246,10 +275,11 @@ void CrashWizard::loadDocument()
         return;
     }
     const QListWidgetItem *item = FileCrash->currentItem();
-    const QString file = item ? QDir(crashFolder()).filePath(item->text()) : QString();
+    const QString name = item ? item->data(Qt::UserRole).toString() : QString();
+    const QString file = item ? QDir(crashFolder()).filePath(name) : QString();
     const bool loaded = item
-                        && (mainWindowTakes(item->text()) ? loadIntoMainWindow(file)
-                                                          : loadIntoOwnWindow(file));
+                        && (mainWindowTakes(name) ? loadIntoMainWindow(file)
+                                                  : loadIntoOwnWindow(file));
     if (!loaded) {
         Prompter::tell(QStringLiteral("Error 05:\r\nAn error occured when trying to perform "
                                       "requested operation"),

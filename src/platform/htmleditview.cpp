@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 #include <QWebChannel>
@@ -28,6 +29,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <utility>
@@ -266,11 +268,15 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     m_snapshot = new QTimer(this);
     m_snapshot->setSingleShot(true);
     connect(m_snapshot, &QTimer::timeout, this, [this] {
-        runQueued(QStringLiteral("qvBridge.out(qvBridge.html())"), [this](const QVariant &page) {
-            const QVariant v = fromPage(page);
-            if (v.typeId() == QMetaType::QString)
-                m_lastKnown = v.toString();
-        });
+        runQueued(QStringLiteral("[qvBridge.keys, qvBridge.out(qvBridge.html())]"),
+                  [this](const QVariant &answer) {
+                      const QVariantList pair = answer.toList();
+                      const QVariant v = fromPage(pair.value(1));
+                      if (v.typeId() != QMetaType::QString)
+                          return;
+                      m_lastKnown = v.toString();
+                      m_typed.dropBefore(pair.at(0).toInt());
+                  });
     });
     connect(this, &HtmlEditView::contentChanged, this, [this] {
         m_snapshot->start(m_lastKnown.size() > 1024 * 1024 ? 5000 : 1000);
@@ -446,6 +452,7 @@ std::optional<QVariant> HtmlEditView::waitForAnswer(const QString &script, const
     std::optional<QVariant> result;
     if (outcome == BusyWait::Outcome::Finished && read->value) {
         result = read->value;
+        m_keysSeen = read->keysSeen;
         m_keysDelivered = qMin(m_keysDelivered, read->keysSeen);
         m_failure = ReadFailure::None;
     } else {
@@ -568,6 +575,7 @@ bool HtmlEditView::loadContent(const QString &html, const QString &fileName,
     m_sourceName = fileName;
     m_lastKnown = html;
     m_xhtml = Xhtml::judge(fileName, html);
+    m_typed.clear();  // typed into the document this one replaces
     const Self self(this);
     const QString folder = m_baseFolder;
     enqueue([self, html, fileName, folder, selection] {
@@ -635,6 +643,39 @@ void HtmlEditView::onLoadFinished(bool)
     }
     m_pendingFill = QString();
     m_pendingSelection.reset();
+    // A renderer started as several end at once may take the page over
+    // without the scripts given for it: the bridge then goes in by hand.
+    const Self self(this);
+    page()->runJavaScript(QStringLiteral("!!window.qvBridge"), QWebEngineScript::ApplicationWorld,
+                          [self, op, fill](const QVariant &there) {
+                              if (!self)
+                                  return;
+                              if (!there.toBool())
+                                  self->page()->runJavaScript(self->bridgeSources(),
+                                                              QWebEngineScript::ApplicationWorld);
+                              self->beginDocument(op, fill);
+                          });
+}
+
+QString HtmlEditView::bridgeSources() const
+{
+    QList<QWebEngineScript> scripts;
+    for (const QWebEngineScript &script : page()->scripts().toList()) {
+        if (script.worldId() == QWebEngineScript::ApplicationWorld)
+            scripts.append(script);
+    }
+    std::stable_sort(scripts.begin(), scripts.end(), [](const auto &a, const auto &b) {
+        return a.injectionPoint() == QWebEngineScript::DocumentCreation
+               && b.injectionPoint() != QWebEngineScript::DocumentCreation;
+    });
+    QString sources;
+    for (const QWebEngineScript &script : scripts)
+        sources += QStringLiteral("try {\n") + script.sourceCode() + QStringLiteral("\n} catch (e) {}\n");
+    return sources;
+}
+
+void HtmlEditView::beginDocument(quint64 op, const QString &fill)
+{
     const Self self(this);
     const QUrl token = m_token;
     // The layout is made before the answer, so a page too large for the
@@ -650,9 +691,13 @@ void HtmlEditView::onLoadFinished(bool)
             if (token == self->m_token && self->m_unproven) {
                 self->m_unproven = false;
                 self->m_fallback = std::exchange(self->m_trial, QString());
+                // Told only once the page put back stands.
+                if (std::exchange(self->m_restoring, false) && self->isVisible())
+                    self->tellRecovered(self->m_restoredTyping);
             }
             if (op && op == self->m_current) {
                 self->m_keysDelivered = 0;
+                self->m_typed.clear();
                 self->finishOp(op);
             }
             Q_EMIT self->DisplayChanged();
@@ -666,6 +711,7 @@ std::optional<QString> HtmlEditView::documentHtml(const QString &what)
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     m_lastKnown = v.toString();
+    m_typed.dropBefore(m_keysSeen);
     return m_lastKnown;
 }
 
@@ -681,6 +727,7 @@ std::optional<QString> HtmlEditView::documentHtml(int timeoutMs)
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     m_lastKnown = v.toString();
+    m_typed.dropBefore(m_keysSeen);
     return m_lastKnown;
 }
 
@@ -1022,7 +1069,9 @@ bool HtmlEditView::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::KeyPress) {
-        ++m_keysDelivered;
+        // Kept until a copy of the page holds it: a renderer that dies takes
+        // the keys typed since the last copy with it.
+        m_typed.add(m_keysDelivered++, TypedKeys::textOf(static_cast<QKeyEvent *>(event)));
         m_typingPause->start();
     } else if (event->type() == QEvent::InputMethod) {
         m_typingPause->start();
@@ -1052,43 +1101,69 @@ void HtmlEditView::onRendererGone()
     // renderer it is put back into: the one that stood before it returns.
     const bool refused = m_unproven;
     const QString refusedHtml = std::exchange(m_trial, QString());
+    // A page being put back that ends the next renderer too is not tried a
+    // third time: what it holds goes to the view's owner.
+    const bool restoreFailed = refused && std::exchange(m_restoring, false);
     if (refused) {
         // The same page, or one hardly smaller, would end the next renderer.
         m_refused = PageFit::measure(refusedHtml);
-        m_source = m_fallback.isNull() ? kBlankDocument : m_fallback;
+        m_source = m_fallback.isNull() || restoreFailed ? kBlankDocument : m_fallback;
         m_lastKnown = m_source;
         m_fallback = kBlankDocument;
+    } else {
+        // What was typed since the last copy comes back beside it.
+        const QString typed = m_typed.text();
+        m_lastKnown = TypedKeys::besidePage(m_lastKnown, typed);
+        m_restoring = true;
+        m_restoredTyping = !typed.isEmpty();
     }
+    m_typed.clear();
     m_unproven = false;
     const QString last = m_lastKnown;
     const QString name = m_sourceName;
     const QString folder = m_baseFolder;
     const Self self(this);
     m_ops.prepend(Op{[self, last, name, folder] { self->startLoad(last, name, folder); }});
-    QTimer::singleShot(0, this, [self, refused, refusedHtml, reask] {
+    QTimer::singleShot(0, this, [self, refused, restoreFailed, refusedHtml, reask] {
         if (!self)
             return;
         self->startNext();
         if (reask && reask->wait)
             self->ask(reask, false);
         Q_EMIT self->rendererRecovered();
-        if (refused)
+        if (restoreFailed && self->isSignalConnected(
+                QMetaMethod::fromSignal(&HtmlEditView::restoreFailed)))
+            Q_EMIT self->restoreFailed(refusedHtml);
+        else if (restoreFailed && self->isVisible())
+            Prompter::tell(QStringLiteral("The page display stopped unexpectedly and could not "
+                                          "take the page back. The page is empty now; the "
+                                          "changes not saved are lost."),
+                           QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+        else if (refused)
             Q_EMIT self->documentRefused(refusedHtml);
-        else if (self->isVisible())
-            self->tellRecovered();
     });
 }
 
-void HtmlEditView::tellRecovered()
+void HtmlEditView::tellRecovered(bool withTyping)
 {
     // Not in the middle of a read: the message waits until it is over.
     if (m_waiting) {
-        QTimer::singleShot(100, this, &HtmlEditView::tellRecovered);
+        const Self self(this);
+        QTimer::singleShot(100, this, [self, withTyping] {
+            if (self)
+                self->tellRecovered(withTyping);
+        });
         return;
     }
-    Prompter::tell(QStringLiteral("The page display stopped unexpectedly. The document has "
-                                  "been restored as it was last read; changes made in the last "
-                                  "moments may be missing."),
+    Prompter::tell(withTyping
+                       ? QStringLiteral("The page display stopped unexpectedly. The document has "
+                                        "been restored as it was last read. The text typed since "
+                                        "then is at the end of the page, in a paragraph of its "
+                                        "own: move it to where it belongs. Other changes made in "
+                                        "the last moments may be missing.")
+                       : QStringLiteral("The page display stopped unexpectedly. The document has "
+                                        "been restored as it was last read; changes made in the "
+                                        "last moments may be missing."),
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/pagedialog.h"
 #include "platform/pagefit.h"
 #include "platform/textfiles.h"
+#include "platform/typedkeys.h"
 #include "platform/xhtml.h"
 
 #include <QHash>
@@ -216,6 +217,10 @@ Q_SIGNALS:
     // it, or the renderer died while it was being put in place: the document
     // before it stands (again), and html is left to whoever gave it.
     void documentRefused(const QString &html);
+    // The renderer died, and the next one died too while the page was put
+    // back: an empty page stands, and html (the page as last read, with the
+    // text typed since) is left to the view's owner, who says where it went.
+    void restoreFailed(const QString &html);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -259,7 +264,10 @@ private:
     void loadUrlNow(const QUrl &url);
     void onLoadFinished(bool ok);
     void onRendererGone();
-    void tellRecovered();
+    void tellRecovered(bool withTyping);
+    // The bridge's scripts, for a page the engine gave none of them.
+    QString bridgeSources() const;
+    void beginDocument(quint64 op, const QString &fill);
     void applySettings();
     bool acceptsNavigation(const QUrl &url, bool mainFrame);
     // The control's own find, font, hyperlink and image dialogs (5008,
@@ -312,6 +320,12 @@ private:
     int m_renderersLost = 0;
     int m_readTimeout = 10000;
     int m_keysDelivered = 0;
+    int m_keysSeen = 0;        // by the last read that answered
+    TypedKeys m_typed;         // keys given to the page that m_lastKnown lacks
+    // The page put back after a renderer died has not stood yet; the user is
+    // told once it does (with the typing it was given, or not).
+    bool m_restoring = false;
+    bool m_restoredTyping = false;
     QPointer<HtmlFindDialog> m_find;
     QHash<QString, int> m_pageDialogs;  // boxes shown, by the origin that asked
     QSet<QString> m_silenced;           // origins whose boxes end at once

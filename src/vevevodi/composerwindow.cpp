@@ -105,6 +105,7 @@ ComposerWindow::ComposerWindow(QWidget *parent)
     connect(txtComp, &HtmlEditView::onmousemove, this,
             [this] { setPanelText(1, readyText); });
     connect(txtComp, &HtmlEditView::documentRefused, this, &ComposerWindow::leaveToSourceWindow);
+    connect(txtComp, &HtmlEditView::restoreFailed, this, &ComposerWindow::keepInSourceWindow);
 }
 
 void ComposerWindow::leaveToSourceWindow(const QString &html)
@@ -130,6 +131,34 @@ void ComposerWindow::leaveToSourceWindow(const QString &html)
         hide();
     }
     titleupdate();
+}
+
+void ComposerWindow::keepInSourceWindow(const QString &html)
+{
+    const QString title = QStringLiteral("Assistant: Quorl");
+    if (!isMainComposer()) {
+        Prompter::tell(QStringLiteral("The page display stopped unexpectedly and could not take "
+                                      "the page back. The changes not saved in this window are "
+                                      "lost."),
+                       title, Prompter::Icon::Exclamation);
+        return;
+    }
+    // While the source window shows, its text is the document and the page
+    // a copy of older text.
+    if (!isVisible())
+        return;
+    // The page as last read holds changes no file has.
+    SourceWindow *source = Quorl();
+    source->area->setText(html);
+    source->star = QStringLiteral("*");
+    titleupdate();
+    Prompter::tell(QStringLiteral("The page display stopped unexpectedly and could not take the "
+                                  "page back. The page as last read, with the text typed since "
+                                  "at its end, is in the source window, where it can be edited "
+                                  "and saved."),
+                   title, Prompter::Icon::Exclamation);
+    Openers::showWindow(source);
+    hide();
 }
 
 void ComposerWindow::load()
@@ -165,6 +194,10 @@ void ComposerWindow::titleupdate()
         SourceWindow::captionPrefix + u'(' + doc.star + QStringLiteral(") ") + doc.path;
     if (windowTitle() != caption)
         setWindowTitle(caption);
+    // The source window shows the same document: a command of this window
+    // may leave it there (a page too large for the composer), under its name.
+    if (isMainComposer())
+        Quorl()->titleupdate();
 }
 
 void ComposerWindow::markModified()

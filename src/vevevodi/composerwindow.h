@@ -153,6 +153,9 @@ private:
     CommonDialog &fileDialog();
     // A page the engine could not take stays in (or goes to) the source text.
     void leaveToSourceWindow(const QString &html);
+    // A page the display could not take back after it stopped goes to the
+    // source text, as unsaved work.
+    void keepInSourceWindow(const QString &html);
     bool loadFile(const QString &path);
     void markModified();
     void pumpTick();

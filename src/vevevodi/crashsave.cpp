@@ -29,6 +29,14 @@ QList<CrashSave *> &savers()
 
 const QString kWindowPart = QStringLiteral(" - window ");
 
+// Beside each crash file, the path of the page's own file: the crash file
+// itself stays the page alone, as crash files always were.
+QString nameFile(const QString &crashFile)
+{
+    return crashFile + QStringLiteral(".path");
+}
+
+
 // A page that gives no answer for this many ticks, and at least this long,
 // is more than crash save can keep up with.
 constexpr int kBehindTicks = 10;
@@ -92,7 +100,7 @@ void CrashSave::forget()
     m_path.clear();
     m_again = false;
     if (!m_writing && !m_written.isEmpty()) {
-        QFile::remove(m_written);
+        removeFile(m_written);
         m_written.clear();
     }
 }
@@ -126,10 +134,9 @@ void CrashSave::answered(const QVariant &value)
     m_answer = pair.at(1).toString();
     const int seen = pair.at(0).toInt();
     // Keys counted beyond the view's count belong to a document since replaced.
-    if (!m_typed.isEmpty() && m_typed.constLast().index >= m_window->txtComp->keysDelivered())
+    if (m_typed.lastIndex() >= m_window->txtComp->keysDelivered())
         m_typed.clear();
-    while (!m_typed.isEmpty() && m_typed.constFirst().index < seen)
-        m_typed.removeFirst();
+    m_typed.dropBefore(seen);
     m_typedWritten = true;
     write(pendingPage());
 }
@@ -149,22 +156,15 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
         return false;
     const int index = view->keysDelivered();
     // The count starts again with each document: the keys before are not in it.
-    if (!m_typed.isEmpty() && index <= m_typed.constLast().index)
+    if (index <= m_typed.lastIndex())
         m_typed.clear();
     // Before its first key the document is as last put, loaded or read.
     if (index == 0) {
         m_typed.clear();
         m_answer = view->lastKnownHtml();
     }
-    const auto *key = static_cast<QKeyEvent *>(event);
-    QString text;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        text = QStringLiteral("\n");
-    else if (key->key() == Qt::Key_Backspace)
-        text = QStringLiteral("\b");
-    else if (!key->text().isEmpty() && key->text().at(0).isPrint())
-        text = key->text();
-    m_typed.append({index, text});
+    const QString text = TypedKeys::textOf(static_cast<QKeyEvent *>(event));
+    m_typed.add(index, text);
     if (!text.isEmpty())
         m_typedWritten = false;
     // Without a copy of the page the keys have nothing to stand beside: the
@@ -179,22 +179,7 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
 
 QString CrashSave::pendingPage() const
 {
-    QString typed;
-    for (const Key &key : m_typed) {
-        if (key.text == u"\b")
-            typed.chop(1);
-        else
-            typed += key.text;
-    }
-    if (typed.isEmpty())
-        return m_answer;
-    // Where in the page the keys went only the page knows: they stand at
-    // its end, marked, for whoever loads the file back.
-    const QString block = QStringLiteral("<!-- Typed after crash save last read the page -->\n<p>")
-                          + typed.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
-                          + QStringLiteral("</p>\n");
-    const qsizetype end = m_answer.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
-    return end < 0 ? m_answer + block : m_answer.left(end) + block + m_answer.mid(end);
+    return TypedKeys::besidePage(m_answer, m_typed.text());
 }
 
 void CrashSave::write(const QString &text)
@@ -203,10 +188,15 @@ void CrashSave::write(const QString &text)
     m_writing = true;
     const QString path = m_path;
     const TextFiles::Format format = m_window->document().format;
+    const QString document = m_window->document().path;
     QPointer<CrashSave> self(this);
-    QThreadPool::globalInstance()->start([self, path, text, format] {
+    QThreadPool::globalInstance()->start([self, path, text, format, document] {
         QString reason;
-        const bool ok = TextFiles::write(path, text, &reason, format);
+        const bool ok = TextFiles::write(path, text, &reason, format)
+                        && (document.isEmpty() ? !QFileInfo::exists(nameFile(path))
+                                                     || QFile::remove(nameFile(path))
+                                               : TextFiles::write(nameFile(path), document,
+                                                                  &reason));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, path, ok, reason] {
@@ -287,6 +277,20 @@ void CrashSave::removeWindowFiles()
 {
     for (CrashSave *saver : savers()) {
         if (saver->m_number && !saver->m_written.isEmpty())
-            QFile::remove(saver->m_written);
+            removeFile(saver->m_written);
     }
+}
+
+bool CrashSave::removeFile(const QString &crashFile)
+{
+    QFile::remove(nameFile(crashFile));
+    return QFile::remove(crashFile);
+}
+
+QString CrashSave::documentOf(const QString &crashFile)
+{
+    QString path;
+    if (!QFileInfo(nameFile(crashFile)).isFile() || !TextFiles::read(nameFile(crashFile), &path))
+        return QString();
+    return path.trimmed();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/typedkeys.h"
+
 #include <QElapsedTimer>
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -43,6 +44,12 @@ public:
     // Removes every further window's crash file; a confirmed exit ends
     // their work with the program.
     static void removeWindowFiles();
+    // The file a crash file's page was read from, kept beside it (empty for
+    // an untitled page, and for a crash file written before it was kept).
+    static QString documentOf(const QString &crashFile);
+    // Removes a crash file and what is kept beside it; false when the
+    // crash file itself could not be removed.
+    static bool removeFile(const QString &crashFile);
 
     // Called with the reason when a write failed; crash save then stops.
     std::function<void(const QString &)> failed;
@@ -53,10 +60,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Key {
-        int index;     // as the page counts its keys
-        QString text;  // what it types: a character, "\n", "\b" or nothing
-    };
     // The page last answered, with the keys typed since that it lacked.
     QString pendingPage() const;
     void ask();
@@ -76,6 +79,6 @@ private:
     int m_intervalMs = 0;
     QElapsedTimer m_waited; // since the question still out was asked
     QString m_answer;       // the page as it last answered
-    QList<Key> m_typed;     // keys given to the page that m_answer lacks
+    TypedKeys m_typed;      // keys given to the page that m_answer lacks
     bool m_typedWritten = true; // the file holds every key of m_typed
 };

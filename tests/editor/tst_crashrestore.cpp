@@ -94,6 +94,8 @@ private Q_SLOTS:
     void furtherWindowsHaveCrashFilesOfTheirOwn();
     void loadReplacesNoWork_data();
     void loadReplacesNoWork();
+    void pagesComeBackUnderTheirNames();
+    void loadSaysWhereBusyTypingIs();
     void disable();
     void restoreFileRoundTrip();
     void pointsSurviveCloseAndReopen();
@@ -359,6 +361,83 @@ void TestCrashRestore::loadReplacesNoWork()
     QCOMPARE(TestEngine::body(c->txtComp), QString("<p>current</p>"));
     QCOMPARE(Quorl()->star, QString(mainUnsaved ? "*" : ""));
     QCOMPARE(c->windowTitle(), caption);
+}
+
+void TestCrashRestore::pagesComeBackUnderTheirNames()
+{
+    const QString mainPath = m_env.scratch("main page.html");
+    const QString otherPath = m_env.scratch("other.html");
+    showComposer("<p>main work</p>");
+    Quorl()->DocumentPath = mainPath;
+    Quorl()->star = "*";
+    {
+        const auto viewer = furtherWindow("<p>viewer work</p>", "*");
+        viewer->document().path = otherPath;
+        QVERIFY(settle(viewer->txtComp));
+        Composr()->setCrashSave("doc", 1, true);
+        QVERIFY(TestEngine::waitUntil(
+            [&] { return TestFiles::bytes(crashPath("doc - window 2.crw")).contains("viewer work")
+                         && TestFiles::bytes(crashPath("doc.crw")).contains("main work"); },
+            5000));
+        QTest::qWait(300);
+        Composr()->TimeCrashSave->stop();
+    }
+    // The program starts again: a fresh page, and the wizard.
+    TestEnv::unloadWindows();
+    showComposer("<p>fresh</p>");
+    CrashWizard *w = wizard("", "");
+    QCOMPARE(listEntries(w->FileCrash),
+             QStringList({"doc - window 2.crw  (" + otherPath + ")",
+                          "doc.crw  (" + mainPath + ")"}));
+    ScriptedPrompter p;
+    const Msg yes{"Are you sure you want to load this document?", kTitle, Icon::Question,
+                  Buttons::YesNo, Answer::Yes};
+    p.expect(yes);
+    w->FileCrash->setCurrentRow(1);
+    w->btnLoad->click();
+    QV_VERIFY_PROMPTS(p);
+    ComposerWindow *c = Composr();
+    QVERIFY(settle(c->txtComp));
+    QCOMPARE(TestEngine::body(c->txtComp), QString("<p>main work</p>"));
+    QCOMPARE(Quorl()->DocumentPath, mainPath);
+    QCOMPARE(Quorl()->star, QString("*"));
+    QVERIFY(c->windowTitle().endsWith("(*) " + mainPath));
+
+    p.expect(yes);
+    w = wizard("", "");
+    w->FileCrash->setCurrentRow(0);
+    w->btnLoad->click();
+    QV_VERIFY_PROMPTS(p);
+    const QList<ComposerWindow *> further = furtherWindows();
+    QCOMPARE(further.size(), 1);
+    const std::unique_ptr<ComposerWindow> own(further.first());
+    QVERIFY(settle(own->txtComp));
+    QCOMPARE(TestEngine::body(own->txtComp), QString("<p>viewer work</p>"));
+    QCOMPARE(own->document().path, otherPath);
+    QCOMPARE(own->document().star, QString("*"));
+    QVERIFY(own->windowTitle().endsWith("(*) " + otherPath));
+}
+
+void TestCrashRestore::loadSaysWhereBusyTypingIs()
+{
+    // As crash save writes a page that was busy while the user typed.
+    showComposer("<p>current</p>");
+    QVERIFY(TestFiles::write(crashPath("busy.crw"),
+                             "<html><body><p>page</p>\n"
+                             "<!-- Typed after crash save last read the page -->\n"
+                             "<p>typed while busy</p>\n</body></html>"));
+    CrashWizard *w = wizard("", "");
+    w->FileCrash->setCurrentRow(0);
+    ScriptedPrompter p;
+    p.expect(Msg{"Are you sure you want to load this document?", kTitle, Icon::Question,
+                 Buttons::YesNo, Answer::Yes});
+    p.expect(Msg{"This document was saved while the page was busy. The text typed then is at "
+                 "the end of the page, in a paragraph of its own: move it to where it belongs.",
+                 kTitle, Icon::Information});
+    w->btnLoad->click();
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(settle(Composr()->txtComp));
+    QVERIFY(TestEngine::body(Composr()->txtComp).contains("<p>typed while busy</p>"));
 }
 
 void TestCrashRestore::disable()

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void clipboardCommands();
     void insertKeepsTheMarkup();
     void rendererCrashRestoresTheDocument();
+    void rendererCrashKeepsTheTyping_data();
+    void rendererCrashKeepsTheTyping();
     void documentThatKillsTheRendererIsRefused();
     void typingPausesAndCommandsEndUndoSteps();
     void replacedDocumentIsOneUndoStep();
@@ -538,11 +540,11 @@ void TestHtmlEditView::readEnds()
     } else if (how == "hung") {
         hung.emplace(v);
     } else {
-        // Told once: the second renderer dies while the page is put back,
-        // which refuses that page rather than telling.
+        // Told once: the second renderer dies while the page is put back, so
+        // the page is not said to be restored.
         prompts.expect(ScriptedPrompter::Message{
-            "The page display stopped unexpectedly. The document has been restored as it "
-            "was last read; changes made in the last moments may be missing.",
+            "The page display stopped unexpectedly and could not take the page back. The page "
+            "is empty now; the changes not saved are lost.",
             "Assistant: Quorl", Prompter::Icon::Exclamation});
         qint64 killed = 0;
         connect(&killer, &QTimer::timeout, this, [&] {
@@ -740,6 +742,51 @@ void TestHtmlEditView::rendererCrashRestoresTheDocument()
     QTRY_VERIFY(prompts.allAnswered());
     QCOMPARE(app(*v, "document.designMode").toString(), QString("on"));
     QV_VERIFY_PROMPTS(prompts);
+}
+
+void TestHtmlEditView::rendererCrashKeepsTheTyping_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("small page") << 0;
+    QTest::newRow("2 MB page") << 100000;
+}
+
+void TestHtmlEditView::rendererCrashKeepsTheTyping()
+{
+    // Killed straight after the typing, before any copy of the page has it.
+    QFETCH(int, lines);
+    QString spans;
+    for (int i = 0; i < lines; ++i)
+        spans += QStringLiteral("<span>l%1</span>\n").arg(i, 6, 10, QChar(u'0'));
+    const QString page = "<html><head></head><body><p id=\"p\">abc</p>\n" + spans
+                         + "</body></html>";
+    v->setDocumentHtml(page);
+    QTRY_VERIFY_WITH_TIMEOUT(v->isIdle(), 60000);
+    app(*v, "(() => { const r = document.createRange();"
+            " r.setStart(document.getElementById('p').firstChild, 3); r.collapse(true);"
+            " getSelection().removeAllRanges(); getSelection().addRange(r); })()");
+    v->setFocus();
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    QTest::keyClicks(target, "typed xy");
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QCOMPARE(app(*v, "document.getElementById('p').textContent").toString(),
+             QString("abctyped x"));
+    ScriptedPrompter prompts;
+    prompts.expect(ScriptedPrompter::Message{
+        "The page display stopped unexpectedly. The document has been restored as it was last "
+        "read. The text typed since then is at the end of the page, in a paragraph of its own: "
+        "move it to where it belongs. Other changes made in the last moments may be missing.",
+        "Assistant: Quorl", Prompter::Icon::Exclamation});
+    QSignalSpy recovered(v, &HtmlEditView::rendererRecovered);
+    ::kill(pid_t(v->page()->renderProcessPid()), SIGKILL);
+    QTRY_COMPARE_WITH_TIMEOUT(recovered.count(), 1, 15000);
+    const QString back = read(*v);
+    QVERIFY2(back.startsWith("<html><head></head><body><p id=\"p\">abc</p>\n" + spans),
+             qPrintable(back.left(200)));
+    QVERIFY2(back.endsWith("<p>typed x</p>\n</body></html>"), qPrintable(back.right(200)));
+    QTRY_VERIFY_WITH_TIMEOUT(prompts.allAnswered(), 15000);
+    QV_VERIFY_PROMPTS(prompts);
+    QCOMPARE(app(*v, "document.designMode").toString(), QString("on"));
 }
 
 void TestHtmlEditView::documentThatKillsTheRendererIsRefused()

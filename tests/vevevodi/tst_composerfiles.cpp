@@ -259,6 +259,8 @@ void TestComposerFiles::pageTooLargeStaysInTheSourceWindow()
     QCOMPARE(q->area->text(), page);
     QCOMPARE(q->DocumentPath, opened ? path : QString());
     QCOMPARE(q->star, opened ? QString() : QString("*"));
+    // The caption names the file Save writes.
+    QCOMPARE(q->windowTitle(), SourceWindow::captionPrefix + "(" + q->star + ") " + q->DocumentPath);
 
     // The page the engine could not take is not given to it again.
     QVERIFY(settle(c->txtComp));
@@ -299,6 +301,7 @@ void TestComposerFiles::pageOverTheLimitsIsRefusedAtOnce()
     QVERIFY(!c->isVisible());
     QCOMPARE(q->area->text(), page);
     QCOMPARE(q->DocumentPath, opened ? path : QString());
+    QCOMPARE(q->windowTitle(), SourceWindow::captionPrefix + "(" + q->star + ") " + q->DocumentPath);
     QCOMPARE(body(c), QString("<p>old</p>"));
 
     // Asked again, the same at once; the source window keeps its text and
