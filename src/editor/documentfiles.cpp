@@ -38,7 +38,7 @@ void reportOpenFailure(const QString &path, const QString &reason)
 
 void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown where)
 {
-    tellUnknownEncoding(path, format);
+    tellUnknownEncoding(path, format, where);
     // A page browsers refuse to read is all kept bytes, which that says.
     if (!format.keptBytes || format.encoding == u"replacement")
         return;
@@ -49,15 +49,16 @@ void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown w
                    Prompter::Icon::Exclamation);
 }
 
-void tellUnknownEncoding(const QString &path, const TextFiles::Format &format)
+void tellUnknownEncoding(const QString &path, const TextFiles::Format &format, Shown where)
 {
     const QString file = QDir::toNativeSeparators(path);
     QString what;
     if (format.encoding == u"replacement") {
         what = QStringLiteral("%1 declares the encoding \"%2\", which browsers refuse to "
-                              "read: they show the page as a single \ufffd. Every byte of it "
-                              "is kept as it is, and saved unchanged from the source window.")
-                   .arg(file, format.unknownLabel);
+                              "read: they show the page as a single \ufffd, and no byte of it "
+                              "is valid in that encoding. ")
+                   .arg(file, format.unknownLabel)
+               + keptBytesFate(where);
     } else if (!format.unknownLabel.isEmpty()) {
         what = QStringLiteral("%1 declares the encoding \"%2\", which browsers do not "
                               "know: it is read as %3, as browsers read it.")

@@ -28,7 +28,7 @@ void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown w
 
 // Tells that the page at path names an encoding browsers do not read (its
 // declaration or, undeclared, the detector's guess) and how it was read.
-void tellUnknownEncoding(const QString &path, const TextFiles::Format &format);
+void tellUnknownEncoding(const QString &path, const TextFiles::Format &format, Shown where);
 
 // Says that path could not be opened, and why.
 void reportOpenFailure(const QString &path, const QString &reason);

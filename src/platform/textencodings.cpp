@@ -197,10 +197,10 @@ std::optional<QString> convert(QByteArrayView bytes, QStringView name)
     if (!decoder.isValid())
         return std::nullopt;
     QString text = decoder(bytes);
-    if (decoder.hasError() || holdsRefused(text, name))
-        return std::nullopt;
     if (name == u"Big5")
         big5Pairs(&text, true);
+    if (decoder.hasError() || holdsRefused(text, name))
+        return std::nullopt;
     return text;
 }
 
@@ -225,10 +225,17 @@ std::optional<QByteArray> convertBack(QStringView part, QStringView name)
         }
         return bytes;
     }
+    // The encoder is never told that the text ends, so a text that shifts out
+    // of ASCII would end there: a line break brings it back, and goes.
+    const bool shifts = name == u"ISO-2022-JP";
+    if (shifts)
+        text += u'\n';
     QStringEncoder encoder(converterName(name).constData(), kFlags);
     bytes = encoder(text);
     if (!encoder.isValid() || encoder.hasError())
         return std::nullopt;
+    if (shifts)
+        bytes.chop(1);
     return bytes;
 }
 
@@ -368,8 +375,23 @@ QString decodeUtf8Keeping(const QByteArray &bytes)
     return out;
 }
 
+// Whether byte starts a character of two or more bytes in name.
+bool isLeadByte(QStringView name, uchar byte)
+{
+    if (name == u"EUC-KR" || name == u"Big5" || name == u"GBK" || name == u"gb18030")
+        return byte >= 0x81 && byte <= 0xFE;
+    if (name == u"Shift_JIS")
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    if (name == u"EUC-JP")
+        return byte == 0x8E || byte == 0x8F || (byte >= 0xA1 && byte <= 0xFE);
+    return false;
+}
+
 // A piece that does not read whole is read character by character: the
-// longest valid character (up to four bytes) at each place, else one kept byte.
+// shortest valid character (up to four bytes) at each place, else a kept
+// byte. As browsers read, a lead byte without a valid character takes the
+// byte after it along unless that is ASCII, so the characters after it are
+// read in step.
 void appendByCharacters(QString *out, QByteArrayView piece, const QString &name)
 {
     constexpr qsizetype kLongest = 4;
@@ -383,8 +405,11 @@ void appendByCharacters(QString *out, QByteArrayView piece, const QString &name)
             }
         }
         if (taken == 0) {
-            appendKept(out, uchar(piece.at(at)));
-            taken = 1;
+            const bool pair = isLeadByte(name, uchar(piece.at(at))) && at + 1 < piece.size()
+                              && uchar(piece.at(at + 1)) >= 0x80;
+            taken = pair ? 2 : 1;
+            for (qsizetype i = 0; i < taken; ++i)
+                appendKept(out, uchar(piece.at(at + i)));
         }
         at += taken;
     }
@@ -640,9 +665,10 @@ QString fromDetector(QStringView name)
         return QStringLiteral("EUC-KR");
     if (name.compare(u"MAC-CYRILLIC", Qt::CaseInsensitive) == 0)
         return QStringLiteral("x-mac-cyrillic");
-    // A browser's own guess is never an encoding that it refuses to read.
+    // A browser's own guess is never an encoding that it refuses to read,
+    // nor UTF-32, which it does not read at all.
     const QString encoding = canonicalName(name);
-    return encoding == u"replacement" ? QString() : encoding;
+    return encoding == u"replacement" || encoding.startsWith(u"UTF-32") ? QString() : encoding;
 }
 
 QString detect(const QByteArray &bytes, QString *unknown)
