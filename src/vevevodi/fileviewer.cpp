@@ -128,6 +128,7 @@ ComposerWindow *FileViewer::openFile(const QString &name)
         DocumentFiles::reportOpenFailure(file, error);
         return nullptr;
     }
+    DocumentFiles::tellKeptBytes(file, document.format, DocumentFiles::Shown::InComposer);
     document.path = file;
     document.recordFile(file);
     window->titleupdate();
