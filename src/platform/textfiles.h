@@ -18,7 +18,8 @@ enum class LineEnd { CrLf, Lf, Cr };
 
 // How a file's text was stored, carried from its read to its write.
 struct Format {
-    // The converter's name ("UTF-8", "UTF-16LE", "windows-1252", "KOI8-R").
+    // The encoding's name as browsers name it ("UTF-8", "UTF-16LE",
+    // "windows-1252", "EUC-KR"; see TextEncodings::canonicalName()).
     QString encoding = QStringLiteral("UTF-8");
     bool byteOrderMark = false;
     // Files with one kind of line end keep it; mixed ones get CR LF.

@@ -184,8 +184,9 @@ private Q_SLOTS:
     void pageReadsAsTheEngineReadsIt();
     void detectorNameReadsAsTheEngineReadsIt_data();
     void detectorNameReadsAsTheEngineReadsIt();
-    void eucKrRoundTrip_data();
-    void eucKrRoundTrip();
+    void pageRoundTrip_data();
+    void pageRoundTrip();
+    void typedTextIsWrittenAsBrowsersWriteIt();
     void undeclaredPageInAnEncodingBrowsersDoNotRead();
 
 private:
@@ -367,42 +368,72 @@ void TestEncodingLabels::detectorNameReadsAsTheEngineReadsIt()
              m_engine.value(declaring(name, s.bytes)).body);
 }
 
-void TestEncodingLabels::eucKrRoundTrip_data()
+void TestEncodingLabels::pageRoundTrip_data()
 {
+    using TextEncodings::keptByte;
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");
     // 뚡 lies beyond KS X 1001, its first byte below 0xA1: a reader without
     // the Unified Hangul Code pairs its second byte with the first of 러.
     QTest::newRow("a syllable beyond KS X 1001 before B7 AF")
         << QByteArray("<meta charset=euc-kr><p>\x8c\xe1\xb7\xaf</p>")
-        << QString::fromUtf8("<meta charset=euc-kr><p>\ub6a1\ub7ec</p>");
+        << QString::fromUtf8("<meta charset=euc-kr><p>\ub6a1\ub7ec</p>") << "EUC-KR";
     QTest::newRow("the first and the last of the Unified Hangul Code")
         << QByteArray("<meta charset=ks_c_5601-1987>\x81\x41 \xc6\x52")
-        << QString::fromUtf8("<meta charset=ks_c_5601-1987>\uac02 \ud7a3");
+        << QString::fromUtf8("<meta charset=ks_c_5601-1987>\uac02 \ud7a3") << "EUC-KR";
     QTest::newRow("a user-defined pair and a lone lead byte are kept as bytes")
         << QByteArray("<meta charset=korean>\xc9\xa1\xb0\xa1\x80")
-        << QString::fromUtf8("<meta charset=korean>") + TextEncodings::keptByte(0xc9)
-               + TextEncodings::keptByte(0xa1) + QString::fromUtf8("\uac00")
-               + TextEncodings::keptByte(0x80);
+        << QString::fromUtf8("<meta charset=korean>") + keptByte(0xc9) + keptByte(0xa1)
+               + QString::fromUtf8("\uac00") + keptByte(0x80)
+        << "EUC-KR";
     QTest::newRow("a lead byte before ASCII keeps only itself")
-        << QByteArray("<meta charset=euc-kr>\xc9<p>") << QString::fromUtf8("<meta charset=euc-kr>")
-               + TextEncodings::keptByte(0xc9) + QString::fromUtf8("<p>");
+        << QByteArray("<meta charset=euc-kr>\xc9<p>")
+        << QString::fromUtf8("<meta charset=euc-kr>") + keptByte(0xc9) + QString::fromUtf8("<p>")
+        << "EUC-KR";
+    QTest::newRow("big5: a letter with its mark, and back")
+        << QByteArray("<meta charset=big5>\x88\x62\x88\x66")
+        << QString::fromUtf8("<meta charset=big5>\u00ca\u0304\u00ca") << "Big5";
+    QTest::newRow("gbk: the euro sign's own byte, gb18030's four bytes")
+        << QByteArray("<meta charset=gb2312>\x80\x81\x30\x81\x30\xa2\xe3")
+        << QString::fromUtf8("<meta charset=gb2312>\u20ac\u0080") + keptByte(0xa2)
+               + keptByte(0xe3)
+        << "GBK";
+    QTest::newRow("iso-2022-jp ends in ascii")
+        << QByteArray("<meta charset=iso-2022-jp>\x1b$B$\"\x1b(B")
+        << QString::fromUtf8("<meta charset=iso-2022-jp>\u3042") << "ISO-2022-JP";
+    QTest::newRow("x-user-defined is windows-1252 when a page declares it")
+        << QByteArray("<meta charset=x-user-defined>\x80\xe9")
+        << QString::fromUtf8("<meta charset=x-user-defined>\u20ac\u00e9") << "windows-1252";
 }
 
-void TestEncodingLabels::eucKrRoundTrip()
+void TestEncodingLabels::pageRoundTrip()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
+    QFETCH(QString, encoding);
     QString read;
     TextFiles::Format format;
     QVERIFY(TextFiles::decode(bytes, &read, &format));
     QCOMPARE(read, text);
-    QCOMPARE(format.encoding, QString("EUC-KR"));
+    QCOMPARE(format.encoding, encoding);
     QCOMPARE(TextFiles::encode(read, format), bytes);
-    // What is typed is written as browsers write it: a syllable in its two
-    // bytes, a private-use character (the user-defined area) as a reference.
-    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\ub620\ue000"), format.encoding),
+}
+
+void TestEncodingLabels::typedTextIsWrittenAsBrowsersWriteIt()
+{
+    // A syllable beyond KS X 1001 in its two bytes, a private-use character
+    // (the user-defined area) as a reference; x-user-defined's own characters.
+    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\ub620\ue000"), "EUC-KR"),
              QByteArray("\x8c\x63&#57344;"));
+    QCOMPARE(TextEncodings::encode(QString::fromUtf8("a\uf780\uf7ff\u00e9"), "x-user-defined"),
+             QByteArray("a\x80\xff&#233;"));
+    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\u20ac\u0218"), "ISO-8859-16"),
+             QByteArray("\xa4\xaa"));
+    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\u20ac\u4e2d"), "GBK"),
+             QByteArray("\x80\xd6\xd0"));
+    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\u3042 "), "ISO-2022-JP"),
+             QByteArray("\x1b$B$\"\x1b(B "));
 }
 
 void TestEncodingLabels::undeclaredPageInAnEncodingBrowsersDoNotRead()
