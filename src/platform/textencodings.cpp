@@ -38,23 +38,29 @@ constexpr char16_t kIso885916High[96] = {
     0x00ED, 0x00EE, 0x00EF, 0x0111, 0x0144, 0x00F2, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x015B,
     0x0171, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0119, 0x021B, 0x00FF};
 
-// The characters of the bytes 0x80-0xFF in a single-byte encoding read by our own code.
-using HighHalf = std::array<char16_t, 128>;
+// A single-byte encoding read by our own code: the characters of the bytes
+// 0x80-0xFF, and the byte of each of them.
+struct OwnTable {
+    std::array<char16_t, 128> high{};
+    QHash<char16_t, char> bytes;
+};
 
-const HighHalf *ownHighHalf(QStringView name)
+const OwnTable *ownTable(QStringView name)
 {
     static const auto make = [](auto fill) {
-        HighHalf half{};
-        for (int i = 0; i < 128; ++i)
-            half[i] = fill(i);
-        return half;
+        OwnTable table;
+        for (int i = 0; i < 128; ++i) {
+            table.high[i] = fill(i);
+            table.bytes.insert(table.high[i], char(0x80 + i));
+        }
+        return table;
     };
-    static const HighHalf cp1252 =
+    static const OwnTable cp1252 =
         make([](int i) { return i < 32 ? kCp1252High[i] : char16_t(0x80 + i); });
-    static const HighHalf iso885916 =
+    static const OwnTable iso885916 =
         make([](int i) { return i < 32 ? char16_t(0x80 + i) : kIso885916High[i - 32]; });
     // x-user-defined: each byte beyond ASCII is a private-use character.
-    static const HighHalf userDefined = make([](int i) { return char16_t(0xF780 + i); });
+    static const OwnTable userDefined = make([](int i) { return char16_t(0xF780 + i); });
     if (name == u"windows-1252")
         return &cp1252;
     if (name == u"ISO-8859-16")
@@ -92,29 +98,24 @@ QByteArray encodeSingleByte(QStringView text, const std::function<int(char16_t)>
     return out;
 }
 
-QByteArray encodeOwn(QStringView text, const HighHalf &half)
+QByteArray encodeOwn(QStringView text, const OwnTable &table)
 {
-    // Every character beyond ASCII has its own byte: a table of them spares
-    // a search for each.
-    QHash<char16_t, char> bytes;
-    for (int i = 0; i < 128; ++i)
-        bytes.insert(half[i], char(0x80 + i));
-    return encodeSingleByte(text, [&bytes](char16_t c) {
+    return encodeSingleByte(text, [&table](char16_t c) {
         if (c < 0x80)
             return int(c);
-        const auto at = bytes.constFind(c);
-        return at == bytes.constEnd() ? -1 : int(uchar(*at));
+        const auto at = table.bytes.constFind(c);
+        return at == table.bytes.constEnd() ? -1 : int(uchar(*at));
     });
 }
 
-QString decodeOwn(const QByteArray &bytes, const HighHalf &half)
+QString decodeOwn(const QByteArray &bytes, const OwnTable &table)
 {
     QString out;
     out.resize(bytes.size());
     QChar *dst = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *dst++ = b < 0x80 ? QChar(b) : QChar(half[b - 0x80]);
+        *dst++ = b < 0x80 ? QChar(b) : QChar(table.high[b - 0x80]);
     }
     return out;
 }
@@ -289,8 +290,8 @@ QByteArray encodeAscii(QStringView text)
 
 QByteArray encodeRun(QStringView text, const QString &name)
 {
-    if (const HighHalf *half = ownHighHalf(name))
-        return encodeOwn(text, *half);
+    if (const OwnTable *own = ownTable(name))
+        return encodeOwn(text, *own);
     if (isAscii(name))
         return encodeAscii(text);
     // What is written into a page in the replacement encoding is UTF-8, as
@@ -308,8 +309,8 @@ QByteArray encodeRun(QStringView text, const QString &name)
 // to the same bytes.
 std::optional<QString> exactly(QByteArrayView bytes, const QString &name)
 {
-    if (const HighHalf *half = ownHighHalf(name))
-        return decodeOwn(bytes.toByteArray(), *half);
+    if (const OwnTable *own = ownTable(name))
+        return decodeOwn(bytes.toByteArray(), *own);
     auto text = convert(bytes, name);
     if (!text || holdsKeptBytes(*text) || encode(*text, name) != bytes)
         return std::nullopt;
@@ -562,14 +563,14 @@ bool canKeepBytes(const QString &name)
 
 bool isKnown(const QString &name)
 {
-    return ownHighHalf(name) || name == u"replacement"
+    return ownTable(name) || name == u"replacement"
            || QStringDecoder(converterName(name).constData()).isValid();
 }
 
 std::optional<QString> decode(const QByteArray &bytes, const QString &name)
 {
-    if (const HighHalf *half = ownHighHalf(name))
-        return decodeOwn(bytes, *half);
+    if (const OwnTable *own = ownTable(name))
+        return decodeOwn(bytes, *own);
     auto text = convert(bytes, name);
     if (!text)
         return std::nullopt;
@@ -581,8 +582,8 @@ std::optional<QString> decode(const QByteArray &bytes, const QString &name)
 
 std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name)
 {
-    if (const HighHalf *half = ownHighHalf(name))
-        return decodeOwn(bytes, *half);
+    if (const OwnTable *own = ownTable(name))
+        return decodeOwn(bytes, *own);
     // Browsers refuse to read a page in this encoding at all: every byte is
     // kept, to be written back as it was.
     if (name == u"replacement") {
