@@ -187,13 +187,24 @@ void big5Pairs(QString *text, bool toPairs)
     }
 }
 
+// The byte beyond ASCII that name reads alone where the system's converter
+// does not: GBK's euro sign, Shift_JIS's control character.
+std::optional<std::pair<char, QChar>> byteOfItsOwn(QStringView name)
+{
+    if (name == u"GBK")
+        return std::make_pair('\x80', QChar(0x20AC));
+    if (name == u"Shift_JIS")
+        return std::make_pair('\x80', QChar(0x0080));
+    return std::nullopt;
+}
+
 // The text of bytes in name by the system's converter; no result when the
 // bytes are not valid there.
 std::optional<QString> convert(QByteArrayView bytes, QStringView name)
 {
-    // GBK's euro sign, the one byte that the decoder of gb18030 adds alone.
-    if (name == u"GBK" && bytes == "\x80")
-        return QString(QChar(0x20AC));
+    const auto own = byteOfItsOwn(name);
+    if (own && bytes.size() == 1 && bytes.front() == own->first)
+        return QString(own->second);
     QStringDecoder decoder(converterName(name).constData(), kFlags);
     if (!decoder.isValid())
         return std::nullopt;
@@ -215,14 +226,15 @@ std::optional<QByteArray> convertBack(QStringView part, QStringView name)
     if (name == u"Big5")
         big5Pairs(&text, false);
     QByteArray bytes;
-    if (name == u"GBK" && text.contains(QChar(0x20AC))) {
-        // GBK writes its euro sign as the byte 0x80, as it reads it.
-        const QStringList pieces = text.split(QChar(0x20AC));
+    if (const auto own = byteOfItsOwn(name); own && text.contains(own->second)) {
+        const QStringList pieces = text.split(own->second);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             const auto encoded = convertBack(pieces.at(i), name);
             if (!encoded)
                 return std::nullopt;
-            bytes += (i > 0 ? QByteArray("\x80") : QByteArray()) + *encoded;
+            if (i > 0)
+                bytes += own->first;
+            bytes += *encoded;
         }
         return bytes;
     }

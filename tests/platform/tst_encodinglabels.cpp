@@ -130,8 +130,8 @@ Sample sample(const QString &name)
     if (name == u"ISO-2022-JP")
         return {"\x1b$B$\"4A\x1b(B", QString::fromUtf8("\u3042\u6f22")};
     if (name == u"Shift_JIS")
-        return {"\x82\xa0\x8a\xbf\xb1\x87\x40\xfa\x40",
-                QString::fromUtf8("\u3042\u6f22\uff71\u2460\u2170")};
+        return {"\x82\xa0\x8a\xbf\xb1\x87\x40\xfa\x40\xf0\x40",
+                QString::fromUtf8("\u3042\u6f22\uff71\u2460\u2170\ue000")};
     if (name == u"EUC-KR")
         return {"\xb0\xa1\x81\x41\x8c\xe1\xb7\xaf\xc8\xfe",
                 QString::fromUtf8("\uac00\uac02\ub6a1\ub7ec\ud79d"), systemIcu};
@@ -399,6 +399,10 @@ void TestEncodingLabels::pageRoundTrip_data()
         << QString::fromUtf8("<meta charset=gb2312>\u20ac\u0080") + keptByte(0xa2)
                + keptByte(0xe3)
         << "GBK";
+    // The engine here reads that control character as U+001A.
+    QTest::newRow("shift_jis: its control character, a user-defined character")
+        << QByteArray("<meta charset=sjis>\x80\xf0\x40")
+        << QString::fromUtf8("<meta charset=sjis>\u0080\ue000") << "Shift_JIS";
     QTest::newRow("iso-2022-jp ends in ascii")
         << QByteArray("<meta charset=iso-2022-jp>\x1b$B$\"\x1b(B")
         << QString::fromUtf8("<meta charset=iso-2022-jp>\u3042") << "ISO-2022-JP";
