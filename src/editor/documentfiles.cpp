@@ -61,7 +61,7 @@ void tellUnknownEncoding(const QString &path, const TextFiles::Format &format, S
                + keptBytesFate(where);
     } else if (!format.unknownLabel.isEmpty()) {
         what = QStringLiteral("%1 declares the encoding \"%2\", which browsers do not "
-                              "know: it is read as %3, as browsers read it.")
+                              "know and pass over: it is read as %3.")
                    .arg(file, format.unknownLabel, format.encoding);
     } else if (!format.unknownDetected.isEmpty()) {
         what = QStringLiteral("%1 does not declare its encoding and looks like %2, which "

@@ -433,8 +433,8 @@ void TestPageEncodings::encodingBrowsersDoNotReadIsSaidAtOpen_data()
     QTest::addColumn<QString>("composerFate");
     QTest::newRow("a label browsers do not know")
         << "unknown-label.html"
-        << " declares the encoding \"x-no-such\", which browsers do not know: it is read as "
-           "UTF-8, as browsers read it."
+        << " declares the encoding \"x-no-such\", which browsers do not know and pass over: "
+           "it is read as UTF-8."
         << "" << "";
     QTest::newRow("a label browsers refuse")
         << "iso2022kr-declared.html"

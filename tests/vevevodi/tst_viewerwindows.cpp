@@ -713,8 +713,8 @@ void TestViewerWindows::openSaysWhatBecomesOfThePage_data()
     QTest::addColumn<QString>("note");  // after the path
     QTest::newRow("a label browsers do not know")
         << QByteArray("<meta charset=\"x-no-such\"><p>caf\xc3\xa9</p>")
-        << " declares the encoding \"x-no-such\", which browsers do not know: it is read as "
-           "UTF-8, as browsers read it.";
+        << " declares the encoding \"x-no-such\", which browsers do not know and pass over: "
+           "it is read as UTF-8.";
     QTest::newRow("a byte that is not valid in the page's encoding")
         << QByteArray("<meta charset=\"utf-8\"><p>caf\xe9</p>")
         << QString::fromUtf8(" holds bytes that are not valid in its encoding (UTF-8). The "
