@@ -11,6 +11,15 @@ namespace DocumentFiles {
 
 namespace {
 
+QString keptBytesFate(Shown where)
+{
+    return where == Shown::InSource
+               ? QStringLiteral("They are kept as they are, and saved unchanged.")
+               : QStringLiteral("The composer shows each of them as \ufffd and cannot keep "
+                                "it: a save from the composer writes that character in its "
+                                "place. The source window keeps them.");
+}
+
 void report(const QString &what, const QString &path, const QString &reason)
 {
     Prompter::tell(what.arg(QDir::toNativeSeparators(path)) + QStringLiteral("\r\n") + reason,
@@ -29,18 +38,14 @@ void reportOpenFailure(const QString &path, const QString &reason)
 
 void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown where)
 {
-    if (!format.keptBytes)
+    tellUnknownEncoding(path, format, where);
+    // A page browsers refuse to read is all kept bytes, which that says.
+    if (!format.keptBytes || format.encoding == u"replacement")
         return;
     const QString what =
         QStringLiteral("%1 holds bytes that are not valid in its encoding (%2). ")
             .arg(QDir::toNativeSeparators(path), format.encoding);
-    const QString fate =
-        where == Shown::InSource
-            ? QStringLiteral("They are kept as they are, and saved unchanged.")
-            : QStringLiteral("The composer shows each of them as \ufffd and cannot keep "
-                             "it: a save from the composer writes that character in its "
-                             "place. The source window keeps them.");
-    Prompter::tell(what + fate, QStringLiteral("Assistant: Quorl"),
+    Prompter::tell(what + keptBytesFate(where), QStringLiteral("Assistant: Quorl"),
                    Prompter::Icon::Exclamation);
 }
 
@@ -55,6 +60,31 @@ void tellOpenedInComposer(const QString &path, const TextFiles::Format &format,
                                   "writes it as HTML. The source window keeps it as it is.")
                        .arg(QDir::toNativeSeparators(path), xhtml.error),
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+}
+
+void tellUnknownEncoding(const QString &path, const TextFiles::Format &format, Shown where)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    QString what;
+    if (format.encoding == u"replacement") {
+        what = QStringLiteral("%1 declares the encoding \"%2\", which browsers refuse to "
+                              "read: they show the page as a single \ufffd, and no byte of it "
+                              "is valid in that encoding. ")
+                   .arg(file, format.unknownLabel)
+               + keptBytesFate(where);
+    } else if (!format.unknownLabel.isEmpty()) {
+        what = QStringLiteral("%1 declares the encoding \"%2\", which browsers do not "
+                              "know and pass over: it is read as %3.")
+                   .arg(file, format.unknownLabel, format.encoding);
+    } else if (!format.unknownDetected.isEmpty()) {
+        what = QStringLiteral("%1 does not declare its encoding and looks like %2, which "
+                              "browsers do not read: it is read as %3. Declare the encoding "
+                              "in the page to have it read otherwise.")
+                   .arg(file, format.unknownDetected, format.encoding);
+    } else {
+        return;
+    }
+    Prompter::tell(what, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
 }
 
 bool read(const QString &path, QString *text, TextFiles::Format *format)

@@ -24,13 +24,17 @@ enum class Shown { InSource, InComposer };
 
 // Tells, once for the page at path, that it holds bytes that are not valid in
 // its encoding and what becomes of them where it is shown; nothing when it
-// holds none.
+// holds none. Says first what tellUnknownEncoding() says.
 void tellKeptBytes(const QString &path, const TextFiles::Format &format, Shown where);
 
 // What the composer tells of a page it opened from path: bytes it cannot
 // keep, and an XHTML page it cannot read as XML (it writes that as HTML).
 void tellOpenedInComposer(const QString &path, const TextFiles::Format &format,
                           const Xhtml::Verdict &xhtml);
+
+// Tells that the page at path names an encoding browsers do not read (its
+// declaration or, undeclared, the detector's guess) and how it was read.
+void tellUnknownEncoding(const QString &path, const TextFiles::Format &format, Shown where);
 
 // Says that path could not be opened, and why.
 void reportOpenFailure(const QString &path, const QString &reason);

@@ -1,5 +1,6 @@
 #include "platform/textencodings.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -7,6 +8,9 @@
 
 #include <uchardet.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace TextEncodings {
@@ -22,16 +26,48 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// The Windows-1252 byte of c, or -1 when the code page has none.
-int cp1252Byte(char16_t c)
+// The 0xA0-0xFF range of ISO-8859-16, which the system has no converter for.
+constexpr char16_t kIso885916High[96] = {
+    0x00A0, 0x0104, 0x0105, 0x0141, 0x20AC, 0x201E, 0x0160, 0x00A7, 0x0161, 0x00A9, 0x0218,
+    0x00AB, 0x0179, 0x00AD, 0x017A, 0x017B, 0x00B0, 0x00B1, 0x010C, 0x0142, 0x017D, 0x201D,
+    0x00B6, 0x00B7, 0x017E, 0x010D, 0x0219, 0x00BB, 0x0152, 0x0153, 0x0178, 0x017C, 0x00C0,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0106, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB,
+    0x00CC, 0x00CD, 0x00CE, 0x00CF, 0x0110, 0x0143, 0x00D2, 0x00D3, 0x00D4, 0x0150, 0x00D6,
+    0x015A, 0x0170, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x0118, 0x021A, 0x00DF, 0x00E0, 0x00E1,
+    0x00E2, 0x0103, 0x00E4, 0x0107, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC,
+    0x00ED, 0x00EE, 0x00EF, 0x0111, 0x0144, 0x00F2, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x015B,
+    0x0171, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0119, 0x021B, 0x00FF};
+
+// A single-byte encoding read by our own code: the characters of the bytes
+// 0x80-0xFF, and the byte of each of them.
+struct OwnTable {
+    std::array<char16_t, 128> high{};
+    QHash<char16_t, char> bytes;
+};
+
+const OwnTable *ownTable(QStringView name)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == c)
-            return 0x80 + i;
-    }
-    return -1;
+    static const auto make = [](auto fill) {
+        OwnTable table;
+        for (int i = 0; i < 128; ++i) {
+            table.high[i] = fill(i);
+            table.bytes.insert(table.high[i], char(0x80 + i));
+        }
+        return table;
+    };
+    static const OwnTable cp1252 =
+        make([](int i) { return i < 32 ? kCp1252High[i] : char16_t(0x80 + i); });
+    static const OwnTable iso885916 =
+        make([](int i) { return i < 32 ? char16_t(0x80 + i) : kIso885916High[i - 32]; });
+    // x-user-defined: each byte beyond ASCII is a private-use character.
+    static const OwnTable userDefined = make([](int i) { return char16_t(0xF780 + i); });
+    if (name == u"windows-1252")
+        return &cp1252;
+    if (name == u"ISO-8859-16")
+        return &iso885916;
+    if (name == u"x-user-defined")
+        return &userDefined;
+    return nullptr;
 }
 
 void appendReference(QByteArray *out, char32_t code)
@@ -42,7 +78,7 @@ void appendReference(QByteArray *out, char32_t code)
 }
 
 // One byte a character; a character without its byte becomes a reference.
-QByteArray encodeSingleByte(QStringView text, int (*byteOf)(char16_t))
+QByteArray encodeSingleByte(QStringView text, const std::function<int(char16_t)> &byteOf)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -62,26 +98,26 @@ QByteArray encodeSingleByte(QStringView text, int (*byteOf)(char16_t))
     return out;
 }
 
-QByteArray encodeCp1252(QStringView text)
+QByteArray encodeOwn(QStringView text, const OwnTable &table)
 {
-    return encodeSingleByte(text, cp1252Byte);
+    return encodeSingleByte(text, [&table](char16_t c) {
+        if (c < 0x80)
+            return int(c);
+        const auto at = table.bytes.constFind(c);
+        return at == table.bytes.constEnd() ? -1 : int(uchar(*at));
+    });
 }
 
-QString decodeCp1252(const QByteArray &bytes)
+QString decodeOwn(const QByteArray &bytes, const OwnTable &table)
 {
     QString out;
     out.resize(bytes.size());
     QChar *dst = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+        *dst++ = b < 0x80 ? QChar(b) : QChar(table.high[b - 0x80]);
     }
     return out;
-}
-
-bool isCp1252(QStringView name)
-{
-    return name == u"windows-1252";
 }
 
 bool isUtf8(QStringView name)
@@ -92,19 +128,137 @@ bool isUtf8(QStringView name)
 constexpr auto kFlags = QStringConverter::Flag::Stateless
                         | QStringConverter::Flag::ConvertInitialBom;
 
+// The system converter that reads and writes name as browsers do.
+QByteArray converterName(QStringView name)
+{
+    // Browsers read every Korean label as KS X 1001 with the Unified Hangul
+    // Code (Windows code page 949), Big5 with the Hong Kong additions, and
+    // GBK with the decoder of gb18030.
+    if (name == u"EUC-KR")
+        return QByteArrayLiteral("windows-949");
+    if (name == u"Big5")
+        return QByteArrayLiteral("Big5-HKSCS");
+    if (name == u"GBK")
+        return QByteArrayLiteral("gb18030");
+    if (name == u"ISO-8859-8-I")
+        return QByteArrayLiteral("ISO-8859-8");
+    return name.toLatin1();
+}
+
+// What the system's converter makes of bytes that browsers read as invalid
+// in name (user-defined areas, single bytes beyond ASCII), and so also what
+// is written as a reference rather than as such bytes.
+bool refused(QStringView name, char32_t c)
+{
+    const bool control = c >= 0x80 && c <= 0x9F;
+    const bool privateUse = c >= 0xE000 && c <= 0xF8FF;
+    return (name == u"EUC-KR" || name == u"Big5" || name == u"EUC-JP")
+           && (control || privateUse);
+}
+
+bool holdsRefused(QStringView text, QStringView name)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (refused(name, c))
+            return true;
+    }
+    return false;
+}
+
+// Four Big5 characters are a letter with a mark, which the system's table
+// gives as private-use characters.
+struct Big5Pair {
+    char16_t single, letter, mark;
+};
+constexpr Big5Pair kBig5Pairs[] = {{0xF325, 0x00CA, 0x0304},
+                                   {0xF327, 0x00CA, 0x030C},
+                                   {0xF344, 0x00EA, 0x0304},
+                                   {0xF346, 0x00EA, 0x030C}};
+
+void big5Pairs(QString *text, bool toPairs)
+{
+    for (const Big5Pair &p : kBig5Pairs) {
+        const QString one(QChar(p.single));
+        const QString two = QString(QChar(p.letter)) + QChar(p.mark);
+        if (toPairs)
+            text->replace(one, two);
+        else
+            text->replace(two, one);
+    }
+}
+
+// The byte beyond ASCII that name reads alone where the system's converter
+// does not: GBK's euro sign, Shift_JIS's control character.
+std::optional<std::pair<char, QChar>> byteOfItsOwn(QStringView name)
+{
+    if (name == u"GBK")
+        return std::make_pair('\x80', QChar(0x20AC));
+    if (name == u"Shift_JIS")
+        return std::make_pair('\x80', QChar(0x0080));
+    return std::nullopt;
+}
+
+// The text of bytes in name by the system's converter; no result when the
+// bytes are not valid there.
+std::optional<QString> convert(QByteArrayView bytes, QStringView name)
+{
+    const auto own = byteOfItsOwn(name);
+    if (own && bytes.size() == 1 && bytes.front() == own->first)
+        return QString(own->second);
+    QStringDecoder decoder(converterName(name).constData(), kFlags);
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder(bytes);
+    if (name == u"Big5")
+        big5Pairs(&text, true);
+    if (decoder.hasError() || holdsRefused(text, name))
+        return std::nullopt;
+    return text;
+}
+
+// The bytes of text in name by the system's converter; no result when it
+// cannot hold every character.
+std::optional<QByteArray> convertBack(QStringView part, QStringView name)
+{
+    if (holdsRefused(part, name))
+        return std::nullopt;
+    QString text = part.toString();
+    if (name == u"Big5")
+        big5Pairs(&text, false);
+    QByteArray bytes;
+    if (const auto own = byteOfItsOwn(name); own && text.contains(own->second)) {
+        const QStringList pieces = text.split(own->second);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const auto encoded = convertBack(pieces.at(i), name);
+            if (!encoded)
+                return std::nullopt;
+            if (i > 0)
+                bytes += own->first;
+            bytes += *encoded;
+        }
+        return bytes;
+    }
+    // The encoder is never told that the text ends, so a text that shifts out
+    // of ASCII would end there: a line break brings it back, and goes.
+    const bool shifts = name == u"ISO-2022-JP";
+    if (shifts)
+        text += u'\n';
+    QStringEncoder encoder(converterName(name).constData(), kFlags);
+    bytes = encoder(text);
+    if (!encoder.isValid() || encoder.hasError())
+        return std::nullopt;
+    if (shifts)
+        bytes.chop(1);
+    return bytes;
+}
+
 // Characters the encoding cannot hold become references. Blocks are tried
 // whole and only a failing block character by character, so the cost stays
 // linear. Each try has a fresh encoder: an error, once seen, stays.
-QByteArray encodeWithReferences(QStringView text, const QByteArray &name)
+QByteArray encodeWithReferences(QStringView text, const QString &name)
 {
     constexpr qsizetype kBlock = 256;
-    const auto tryEncode = [&name](QStringView part) -> std::optional<QByteArray> {
-        QStringEncoder encoder(name.constData(), kFlags);
-        QByteArray bytes = encoder(part);
-        if (encoder.hasError())
-            return std::nullopt;
-        return bytes;
-    };
+    const auto tryEncode = [&name](QStringView part) { return convertBack(part, name); };
     QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();
@@ -148,29 +302,29 @@ QByteArray encodeAscii(QStringView text)
 
 QByteArray encodeRun(QStringView text, const QString &name)
 {
-    if (isCp1252(name))
-        return encodeCp1252(text);
+    if (const OwnTable *own = ownTable(name))
+        return encodeOwn(text, *own);
     if (isAscii(name))
         return encodeAscii(text);
-    if (isUtf8(name))
+    // What is written into a page in the replacement encoding is UTF-8, as
+    // browsers write it.
+    if (isUtf8(name) || name == u"replacement")
         return text.toUtf8();
-    const QByteArray label = name.toLatin1();
-    QStringEncoder encoder(label.constData(), kFlags);
-    if (!encoder.isValid())
+    if (const auto whole = convertBack(text, name))
+        return *whole;
+    if (!QStringEncoder(converterName(name).constData()).isValid())
         return text.toUtf8();
-    const QByteArray whole = encoder(text);
-    if (!encoder.hasError())
-        return whole;
-    return encodeWithReferences(text, label);
+    return encodeWithReferences(text, name);
 }
 
 // Bytes that decode in name to text without kept bytes, which encodes back
 // to the same bytes.
 std::optional<QString> exactly(QByteArrayView bytes, const QString &name)
 {
-    QStringDecoder decoder(name.toLatin1().constData(), kFlags);
-    QString text = decoder(bytes);
-    if (decoder.hasError() || holdsKeptBytes(text) || encode(text, name) != bytes)
+    if (const OwnTable *own = ownTable(name))
+        return decodeOwn(bytes.toByteArray(), *own);
+    auto text = convert(bytes, name);
+    if (!text || holdsKeptBytes(*text) || encode(*text, name) != bytes)
         return std::nullopt;
     return text;
 }
@@ -234,8 +388,23 @@ QString decodeUtf8Keeping(const QByteArray &bytes)
     return out;
 }
 
+// Whether byte starts a character of two or more bytes in name.
+bool isLeadByte(QStringView name, uchar byte)
+{
+    if (name == u"EUC-KR" || name == u"Big5" || name == u"GBK" || name == u"gb18030")
+        return byte >= 0x81 && byte <= 0xFE;
+    if (name == u"Shift_JIS")
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    if (name == u"EUC-JP")
+        return byte == 0x8E || byte == 0x8F || (byte >= 0xA1 && byte <= 0xFE);
+    return false;
+}
+
 // A piece that does not read whole is read character by character: the
-// longest valid character (up to four bytes) at each place, else one kept byte.
+// shortest valid character (up to four bytes) at each place, else a kept
+// byte. As browsers read, a lead byte without a valid character takes the
+// byte after it along unless that is ASCII, so the characters after it are
+// read in step.
 void appendByCharacters(QString *out, QByteArrayView piece, const QString &name)
 {
     constexpr qsizetype kLongest = 4;
@@ -249,8 +418,11 @@ void appendByCharacters(QString *out, QByteArrayView piece, const QString &name)
             }
         }
         if (taken == 0) {
-            appendKept(out, uchar(piece.at(at)));
-            taken = 1;
+            const bool pair = isLeadByte(name, uchar(piece.at(at))) && at + 1 < piece.size()
+                              && uchar(piece.at(at + 1)) >= 0x80;
+            taken = pair ? 2 : 1;
+            for (qsizetype i = 0; i < taken; ++i)
+                appendKept(out, uchar(piece.at(at + i)));
         }
         at += taken;
     }
@@ -289,34 +461,86 @@ QString decodeEachByteKept(const QByteArray &bytes, const QString &name)
 
 QString canonicalName(QStringView label)
 {
-    const QString l = label.trimmed().toString().toLower();
-    if (l.isEmpty())
-        return QString();
-    static const QStringList latin1 = {
-        QStringLiteral("windows-1252"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
-        QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"),
-        QStringLiteral("latin1"), QStringLiteral("l1"), QStringLiteral("cp819"),
-        QStringLiteral("ibm819"), QStringLiteral("iso-ir-100"), QStringLiteral("csisolatin1"),
-        QStringLiteral("iso_8859-1:1987")};
-    if (latin1.contains(l))
-        return QStringLiteral("windows-1252");
-    // Read as Windows-1252 all the same (see TextFiles), but what is written
-    // into an ASCII page beyond ASCII is a reference.
-    if (l == u"us-ascii" || l == u"ascii")
-        return QStringLiteral("US-ASCII");
-    if (l == u"utf-8" || l == u"utf8" || l == u"unicode-1-1-utf-8")
-        return QStringLiteral("UTF-8");
-    if (l == u"gb2312" || l == u"csgb2312" || l == u"x-gbk" || l == u"chinese")
-        return QStringLiteral("GBK");
-    if (l == u"utf-16" || l == u"unicode" || l == u"ucs-2" || l == u"iso-10646-ucs-2")
-        return QStringLiteral("UTF-16");
-    if (l == u"utf-32" || l == u"ucs-4" || l == u"iso-10646-ucs-4")
-        return QStringLiteral("UTF-32");
-    if (l == u"utf-16le" || l == u"utf-16be" || l == u"utf-32le" || l == u"utf-32be")
-        return l.toUpper();
-    // Anything else the system converts (through ICU): KOI8-R, Shift_JIS, ...
-    const QStringDecoder decoder(l.toLatin1().constData());
-    return decoder.isValid() ? QString::fromLatin1(decoder.name()) : QString();
+    // The labels of the Encoding Standard, by the encoding they name.
+    static const std::pair<const char *, const char *> kLabels[] = {
+        {"UTF-8", "unicode-1-1-utf-8 unicode11utf8 unicode20utf8 utf-8 utf8 x-unicode20utf8"},
+        {"IBM866", "866 cp866 csibm866 ibm866"},
+        {"ISO-8859-2", "csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 "
+                       "iso_8859-2:1987 l2 latin2"},
+        {"ISO-8859-3", "csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 "
+                       "iso_8859-3:1988 l3 latin3"},
+        {"ISO-8859-4", "csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 "
+                       "iso_8859-4:1988 l4 latin4"},
+        {"ISO-8859-5", "csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 "
+                       "iso_8859-5 iso_8859-5:1988"},
+        {"ISO-8859-6", "arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 "
+                       "iso-8859-6 iso-8859-6-e iso-8859-6-i iso-ir-127 iso8859-6 iso88596 "
+                       "iso_8859-6 iso_8859-6:1987"},
+        {"ISO-8859-7", "csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 "
+                       "iso8859-7 iso88597 iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
+        {"ISO-8859-8", "csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 "
+                       "iso8859-8 iso88598 iso_8859-8 iso_8859-8:1988 visual"},
+        {"ISO-8859-8-I", "csiso88598i iso-8859-8-i logical"},
+        {"ISO-8859-10", "csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
+        {"ISO-8859-13", "iso-8859-13 iso8859-13 iso885913"},
+        {"ISO-8859-14", "iso-8859-14 iso8859-14 iso885914"},
+        {"ISO-8859-15", "csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
+        {"ISO-8859-16", "iso-8859-16"},
+        {"KOI8-R", "cskoi8r koi koi8 koi8-r koi8_r"},
+        {"KOI8-U", "koi8-ru koi8-u"},
+        {"macintosh", "csmacintosh mac macintosh x-mac-roman"},
+        {"windows-874", "dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
+        {"windows-1250", "cp1250 windows-1250 x-cp1250"},
+        {"windows-1251", "cp1251 windows-1251 x-cp1251"},
+        {"windows-1252", "cp1252 cp819 csisolatin1 ibm819 iso-8859-1 iso-ir-100 iso8859-1 "
+                         "iso88591 iso_8859-1 iso_8859-1:1987 l1 latin1 windows-1252 x-cp1252"},
+        // Read as Windows-1252 all the same (see TextFiles), but what is
+        // written into an ASCII page beyond ASCII is a reference.
+        {"US-ASCII", "ansi_x3.4-1968 ascii us-ascii"},
+        {"windows-1253", "cp1253 windows-1253 x-cp1253"},
+        {"windows-1254", "cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 "
+                         "iso_8859-9 iso_8859-9:1989 l5 latin5 windows-1254 x-cp1254"},
+        {"windows-1255", "cp1255 windows-1255 x-cp1255"},
+        {"windows-1256", "cp1256 windows-1256 x-cp1256"},
+        {"windows-1257", "cp1257 windows-1257 x-cp1257"},
+        {"windows-1258", "cp1258 windows-1258 x-cp1258"},
+        {"x-mac-cyrillic", "x-mac-cyrillic x-mac-ukrainian"},
+        {"GBK", "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
+        {"gb18030", "gb18030"},
+        {"Big5", "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+        {"EUC-JP", "cseucpkdfmtjapanese euc-jp x-euc-jp"},
+        {"ISO-2022-JP", "csiso2022jp iso-2022-jp"},
+        {"Shift_JIS", "csshiftjis ms932 ms_kanji shift-jis shift_jis sjis windows-31j x-sjis"},
+        {"EUC-KR", "cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 "
+                   "ks_c_5601-1989 ksc5601 ksc_5601 windows-949"},
+        {"replacement", "csiso2022kr hz-gb-2312 iso-2022-cn iso-2022-cn-ext iso-2022-kr "
+                        "replacement"},
+        {"UTF-16BE", "unicodefffe utf-16be"},
+        {"UTF-16LE", "utf-16le"},
+        // UTF-16LE too, but a file is read in UTF-16 only by its byte order
+        // mark, so these stand for either order.
+        {"UTF-16", "csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff utf-16"},
+        {"x-user-defined", "x-user-defined"},
+        // Not browsers' labels: a page that declares one is written in it.
+        {"UTF-32", "utf-32 ucs-4 iso-10646-ucs-4"},
+        {"UTF-32LE", "utf-32le"},
+        {"UTF-32BE", "utf-32be"}};
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> byLabel;
+        for (const auto &[name, labels] : kLabels) {
+            for (const QString &l : QString::fromLatin1(labels).split(u' '))
+                byLabel.insert(l, QString::fromLatin1(name));
+        }
+        return byLabel;
+    }();
+    // Labels are matched without the white space around them and without regard to case.
+    constexpr QStringView kSpace = u"\t\n\f\r ";
+    qsizetype from = 0, to = label.size();
+    while (from < to && kSpace.contains(label.at(from)))
+        ++from;
+    while (to > from && kSpace.contains(label.at(to - 1)))
+        --to;
+    return names.value(label.sliced(from, to - from).toString().toLower());
 }
 
 bool isUtf16Or32(QStringView name)
@@ -349,27 +573,39 @@ bool canKeepBytes(const QString &name)
            && !l.contains(u"utf-7") && !l.contains(u"bocu") && !l.contains(u"scsu");
 }
 
+bool isKnown(const QString &name)
+{
+    return ownTable(name) || name == u"replacement"
+           || QStringDecoder(converterName(name).constData()).isValid();
+}
+
 std::optional<QString> decode(const QByteArray &bytes, const QString &name)
 {
-    if (isCp1252(name))
-        return decodeCp1252(bytes);
-    QStringDecoder decoder(name.toLatin1().constData(), kFlags);
-    if (!decoder.isValid())
-        return std::nullopt;
-    QString text = decoder(bytes);
-    if (decoder.hasError())
+    if (const OwnTable *own = ownTable(name))
+        return decodeOwn(bytes, *own);
+    auto text = convert(bytes, name);
+    if (!text)
         return std::nullopt;
     // A decoder that made a kept byte's mark would have it written back as a byte.
-    if (holdsKeptBytes(text) && canKeepBytes(name))
+    if (holdsKeptBytes(*text) && canKeepBytes(name))
         return decodeEachByteKept(bytes, name);
     return text;
 }
 
 std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name)
 {
-    if (isCp1252(name))
-        return decodeCp1252(bytes);
-    if (!canKeepBytes(name) || !QStringDecoder(name.toLatin1().constData()).isValid())
+    if (const OwnTable *own = ownTable(name))
+        return decodeOwn(bytes, *own);
+    // Browsers refuse to read a page in this encoding at all: every byte is
+    // kept, to be written back as it was.
+    if (name == u"replacement") {
+        QString kept;
+        kept.reserve(bytes.size());
+        for (const char c : bytes)
+            appendKept(&kept, uchar(c));
+        return kept;
+    }
+    if (!canKeepBytes(name) || !isKnown(name))
         return std::nullopt;
     if (auto text = exactly(bytes, name))
         return text;
@@ -435,14 +671,31 @@ std::optional<std::pair<QString, int>> fromByteOrderMark(const QByteArray &bytes
     return std::nullopt;
 }
 
-QString detect(const QByteArray &bytes)
+QString fromDetector(QStringView name)
+{
+    // The detector's names that are not labels of the encodings browsers read.
+    if (name.compare(u"UHC", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("EUC-KR");
+    if (name.compare(u"MAC-CYRILLIC", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("x-mac-cyrillic");
+    // A browser's own guess is never an encoding that it refuses to read,
+    // nor UTF-32, which it does not read at all.
+    const QString encoding = canonicalName(name);
+    return encoding == u"replacement" || encoding.startsWith(u"UTF-32") ? QString() : encoding;
+}
+
+QString detect(const QByteArray &bytes, QString *unknown)
 {
     const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(),
                                                                    uchardet_delete);
     if (!detector || uchardet_handle_data(detector.get(), bytes.constData(), bytes.size()) != 0)
         return QString();
     uchardet_data_end(detector.get());
-    return canonicalName(QString::fromLatin1(uchardet_get_charset(detector.get())));
+    const QString name = QString::fromLatin1(uchardet_get_charset(detector.get()));
+    const QString encoding = fromDetector(name);
+    if (encoding.isEmpty() && unknown)
+        *unknown = name;
+    return encoding;
 }
 
 } // namespace TextEncodings

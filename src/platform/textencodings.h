@@ -10,11 +10,19 @@
 // detector for pages that do not say what they are.
 namespace TextEncodings {
 
-// The converter name for a charset label ("utf8" -> "UTF-8", "koi8-r" ->
-// "KOI8-R"), read the way browsers read labels: the Latin-1 labels mean
-// Windows-1252 and GB2312 means GBK. "UTF-16" and "UTF-32" stand for either
-// byte order. Empty when the system has no converter for the label.
+// The encoding a charset label names, as browsers read labels (the
+// Encoding Standard): "utf8" -> "UTF-8", "latin1" -> "windows-1252",
+// "ks_c_5601-1987" -> "EUC-KR", "iso-2022-kr" -> "replacement". "US-ASCII"
+// stands for the ASCII labels, "UTF-16" and "UTF-32" for either byte order.
+// Empty for a label browsers do not know.
 QString canonicalName(QStringView label);
+
+// The encoding a name the detector gives stands for ("UHC" -> "EUC-KR");
+// empty for one that browsers do not read.
+QString fromDetector(QStringView name);
+
+// Whether the program can read and write the encoding name.
+bool isKnown(const QString &name);
 
 bool isUtf16Or32(QStringView name);
 
@@ -66,7 +74,8 @@ QByteArray byteOrderMark(const QString &name);
 // The encoding a byte order mark at the start of bytes names, and the mark's length.
 std::optional<std::pair<QString, int>> fromByteOrderMark(const QByteArray &bytes);
 
-// The encoding the detector finds for bytes, when the system can convert it.
-QString detect(const QByteArray &bytes);
+// The encoding the detector finds for bytes. Empty when it finds none or one
+// that browsers do not read; unknown, when given, then receives its name.
+QString detect(const QByteArray &bytes, QString *unknown = nullptr);
 
 } // namespace TextEncodings

@@ -119,9 +119,11 @@ std::optional<QStringView> metaCharset(const TagAttributes &attrs)
     return std::nullopt;
 }
 
-// The first META that names a charset decides, as it does for a browser;
-// comments, script and style text and attribute values are passed over.
-std::optional<QStringView> metaLabel(QStringView page)
+// The first META that names a charset browsers know decides, as it does for
+// a browser; comments, script and style text and attribute values are passed
+// over, and so is a META whose label browsers do not know (the first such
+// label goes to unknown).
+std::optional<QStringView> metaLabel(QStringView page, std::optional<QStringView> *unknown)
 {
     const qsizetype n = page.size();
     qsizetype at = 0;
@@ -155,8 +157,11 @@ std::optional<QStringView> metaLabel(QStringView page)
         if (endTag)
             continue;
         if (name.compare(u"meta", Qt::CaseInsensitive) == 0) {
-            if (const auto label = metaCharset(attrs))
+            const auto label = metaCharset(attrs);
+            if (label && !TextEncodings::canonicalName(*label).isEmpty())
                 return label;
+            if (label && !*unknown)
+                *unknown = label;
         } else if (name.compare(u"script", Qt::CaseInsensitive) == 0
                    || name.compare(u"style", Qt::CaseInsensitive) == 0) {
             const QString close = QStringLiteral("</") + name.toString();
@@ -238,9 +243,17 @@ bool fewKept(QStringView text, const QByteArray &bytes)
 
 // A browser reads a page said to be ASCII as Windows-1252; one that holds
 // nothing beyond ASCII stays ASCII, so what is added to it comes as references.
+// A page without a byte order mark that says it is UTF-16 is read as UTF-8, and
+// one that says x-user-defined as Windows-1252, as a browser's prescan reads them.
 QString asBrowsersRead(const QString &name, const QByteArray &bytes)
 {
-    return name == u"US-ASCII" && !isAscii(bytes) ? QStringLiteral("windows-1252") : name;
+    if (name == u"US-ASCII" && !isAscii(bytes))
+        return QStringLiteral("windows-1252");
+    if (name == u"UTF-16" || name == u"UTF-16LE" || name == u"UTF-16BE")
+        return QStringLiteral("UTF-8");
+    if (name == u"x-user-defined")
+        return QStringLiteral("windows-1252");
+    return name;
 }
 
 // The text of bytes without a byte order mark.
@@ -249,7 +262,7 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
     // The encoding the page declares is used whatever the page holds, as a
     // browser uses it: bytes that are not valid in it are kept.
     const QString declared =
-        asBrowsersRead(declaredEncoding(QString::fromLatin1(bytes)), bytes);
+        asBrowsersRead(declaredEncoding(QString::fromLatin1(bytes), &f->unknownLabel), bytes);
     if (auto text = Enc::decodeKeepingBytes(bytes, declared)) {
         f->encoding = declared;
         return *text;
@@ -266,7 +279,8 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
         return *text;
     }
     // The detector's guess holds when most bytes beyond ASCII are valid in it.
-    const QString detected = asBrowsersRead(Enc::detect(bytes), bytes);
+    QString unknown;
+    const QString detected = asBrowsersRead(Enc::detect(bytes, &unknown), bytes);
     if (auto text = Enc::decodeKeepingBytes(bytes, detected);
         text && fewKept(*text, bytes)) {
         f->encoding = detected;
@@ -277,6 +291,7 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
         return *text;
     }
     f->encoding = QStringLiteral("windows-1252");
+    f->unknownDetected = unknown;
     return *Enc::decode(bytes, f->encoding);
 }
 
@@ -347,14 +362,21 @@ QString decode(const QByteArray &bytes, Format *format)
     return *TextEncodings::decode(bytes, QStringLiteral("windows-1252"));
 }
 
-QString declaredEncoding(const QString &page)
+QString declaredEncoding(const QString &page, QString *unknown)
 {
     const QStringView view(page);
-    if (const auto label = metaLabel(view))
-        return TextEncodings::canonicalName(*label);
-    if (const auto label = xmlLabel(view))
-        return TextEncodings::canonicalName(*label);
-    return QString();
+    std::optional<QStringView> passedOver;
+    auto label = metaLabel(view, &passedOver);
+    if (!label)
+        label = xmlLabel(view);
+    const QString name = label ? TextEncodings::canonicalName(*label) : QString();
+    if (!unknown)
+        return name;
+    if (name == u"replacement")
+        *unknown = label->toString();
+    else if (name.isEmpty() && (passedOver || label))
+        *unknown = (passedOver ? *passedOver : *label).toString();
+    return name;
 }
 
 QString writeEncoding(const QString &text, const Format &format)

@@ -18,7 +18,8 @@ enum class LineEnd { CrLf, Lf, Cr };
 
 // How a file's text was stored, carried from its read to its write.
 struct Format {
-    // The converter's name ("UTF-8", "UTF-16LE", "windows-1252", "KOI8-R").
+    // The encoding's name as browsers name it ("UTF-8", "UTF-16LE",
+    // "windows-1252", "EUC-KR"; see TextEncodings::canonicalName()).
     QString encoding = QStringLiteral("UTF-8");
     bool byteOrderMark = false;
     // Files with one kind of line end keep it; mixed ones get CR LF.
@@ -33,6 +34,13 @@ struct Format {
     // are in the text as kept bytes (TextEncodings::kKeptBytes) and are
     // written back as they were.
     bool keptBytes = false;
+    // A charset the page declares that browsers do not know, so it was read
+    // as if it declared none (the first of them), or "iso-2022-kr" and the
+    // like, which browsers refuse to read (encoding "replacement").
+    QString unknownLabel;
+    // What the detector named an undeclared page when browsers do not read
+    // that encoding (the page was read as Windows-1252).
+    QString unknownDetected;
 };
 
 // Reads the whole file; on failure (a file that cannot be read, or one that
@@ -96,11 +104,13 @@ QByteArray encode(const QString &text, const Format &format);
 // the one it declared when read, else the one it was read in.
 QString writeEncoding(const QString &text, const Format &format);
 
-// The encoding a page declares (its first META naming a charset, found as a
-// browser's prescan finds it, past comments, script and style text and
-// attribute values; else the XML declaration at its start) as a converter
-// name, when the system has a converter for it; else empty.
-QString declaredEncoding(const QString &page);
+// The encoding a page declares (its first META naming a charset browsers
+// know, found as a browser's prescan finds it, past comments, script and
+// style text and attribute values; else the XML declaration at its start)
+// as TextEncodings::canonicalName() gives it; else empty. unknown, when
+// given, receives a label browsers do not read: the first one passed over
+// when none is known, or one that names the replacement encoding.
+QString declaredEncoding(const QString &page, QString *unknown = nullptr);
 
 // Every CR LF, lone CR and lone LF becomes lineEnd.
 QString withLineEnds(const QString &text, LineEnd lineEnd);

@@ -33,13 +33,29 @@ const QStringList kFixtures = {
     "utf16le-bom.html", "utf16be-bom.html", "utf8-bom-nometa.html", "xml-declaration.html",
     "koi8r-declared.html", "shiftjis-undeclared.html", "lf.html", "crlf.html",
     "no-final-break.html", "utf8-old-meta-commented.html", "ascii-undeclared-references.html",
-    "pre-blank-lines.html", "ascii-declared.html"};
+    "pre-blank-lines.html", "ascii-declared.html", "euckr-declared.html",
+    "korean-undeclared.html"};
 
 // The characters of the pages with stray bytes, as both windows must show them.
 const QString kStrayTitle = QString::fromUtf8("<title>Caf\u00e9</title>");
 const QString kStrayText =
     QString::fromUtf8(" Anna P\u00e1vlovna \u2014 \u041f\u0440\u0438 \u3042</p>");
 const QByteArray kStrayBytes("\xe9 \xc3 \xff");
+
+// The text of the Korean pages (see make-fixtures.py), syllables beyond KS X
+// 1001 among them.
+const QString kKorean = QString::fromUtf8(
+    "<p>\ud55c\uad6d\uc5b4\ub294 \ub300\ud55c\ubbfc\uad6d\uacfc \uc870\uc120\ubbfc\uc8fc"
+    "\uc8fc\uc758\uc778\ubbfc\uacf5\ud654\uad6d\uc758 \uacf5\uc6a9\uc5b4\uc774\ub2e4. \uc138"
+    "\uacc4\uc5d0\uc11c \uc57d \uce60\ucc9c\uce60\ubc31\ub9cc \uba85\uc774 \uc0ac\uc6a9\ud558"
+    "\uba70, \ud55c\uae00\ub85c \uc801\ub294\ub2e4. \ub620\ubc29\uac01\ud558\ub294 \uc61b"
+    "\ub0a0 \uc774\uc57c\uae30\uc5d0 \ub098\uc624\ub294 \uc778\ubb3c\uc774\ub2e4. \uadf8"
+    "\ub294 \ud58f\uc790\ub77c\uace0 \ubd88\ub838\uace0 \ubb65\ubbf8\ub77c\ub294 \ub9d0\uc744"
+    " \uc790\uc8fc \ud588\ub2e4. \ub6a1\ub7ec \uc6b0\ub9ac \ub9c8\uc744\uc5d0\ub294 \uc791"
+    "\uc740 \ud559\uad50\uac00 \uc788\uc5c8\ub294\ub370, \uc544\uc774\ub4e4\uc740 \uc544"
+    "\uce68\ub9c8\ub2e4 \ub178\ub798\ub97c \ubd80\ub974\uba70 \uae38\uc744 \uac78\uc5c8\ub2e4"
+    ". \ubd04\uc774 \uc624\uba74 \uaf43\uc774 \ud53c\uace0 \uc5ec\ub984\uc5d0\ub294 \ube44"
+    "\uac00 \ub9ce\uc774 \ub0b4\ub9b0\ub2e4.</p>");
 
 ScriptedPrompter::Message strayNote(const QString &path, const QString &fate)
 {
@@ -79,6 +95,10 @@ private Q_SLOTS:
     void plaintextPageKeepsItsSize();
     void asciiPageTakesReferences_data();
     void asciiPageTakesReferences();
+    void encodingBrowsersDoNotReadIsSaidAtOpen_data();
+    void encodingBrowsersDoNotReadIsSaidAtOpen();
+    void koreanPageInBothWindows_data();
+    void koreanPageInBothWindows();
     void binaryFileIsRefused();
     void bigPageWithMark();
 
@@ -405,6 +425,71 @@ void TestPageEncodings::asciiPageTakesReferences()
     const QByteArray saved = bytes(path);
     QVERIFY2(saved.contains("<p>caf&#233; &#8211; &#8212; &#128512;</p>"), saved.constData());
     QVERIFY(std::all_of(saved.begin(), saved.end(), [](char c) { return uchar(c) < 0x80; }));
+}
+
+void TestPageEncodings::encodingBrowsersDoNotReadIsSaidAtOpen_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("note");       // after the path
+    QTest::addColumn<QString>("sourceFate"); // then, where the window tells one
+    QTest::addColumn<QString>("composerFate");
+    QTest::newRow("a label browsers do not know")
+        << "unknown-label.html"
+        << " declares the encoding \"x-no-such\", which browsers do not know and pass over: "
+           "it is read as UTF-8."
+        << "" << "";
+    QTest::newRow("a label browsers refuse")
+        << "iso2022kr-declared.html"
+        << QString::fromUtf8(" declares the encoding \"iso-2022-kr\", which browsers refuse "
+                             "to read: they show the page as a single \ufffd, and no byte of "
+                             "it is valid in that encoding. ")
+        << "They are kept as they are, and saved unchanged."
+        << QString::fromUtf8("The composer shows each of them as \ufffd and cannot keep it: a "
+                             "save from the composer writes that character in its place. The "
+                             "source window keeps them.");
+    QTest::newRow("undeclared, the detector names one browsers do not read")
+        << "czech-undeclared.html"
+        << " does not declare its encoding and looks like IBM852, which browsers do not read: "
+           "it is read as windows-1252. Declare the encoding in the page to have it read "
+           "otherwise."
+        << "" << "";
+}
+
+void TestPageEncodings::encodingBrowsersDoNotReadIsSaidAtOpen()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, note);
+    QFETCH(QString, sourceFate);
+    QFETCH(QString, composerFate);
+    const QString path = scratchCopy(fixture);
+    const auto told = [&](const QString &fate) {
+        return ScriptedPrompter::Message{path + note + fate, "Assistant: Quorl",
+                                         Prompter::Icon::Exclamation};
+    };
+    openInSource(path, told(sourceFate));
+    Quorl()->Save();
+    QCOMPARE(bytes(path), fixtureBytes(fixture));
+    openInComposer(path, told(composerFate));
+}
+
+void TestPageEncodings::koreanPageInBothWindows_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("declared euc-kr") << "euckr-declared.html";
+    QTest::newRow("undeclared, the detector says UHC") << "korean-undeclared.html";
+}
+
+void TestPageEncodings::koreanPageInBothWindows()
+{
+    // Read as code page 949, as browsers read both: every syllable is one,
+    // none is said to be invalid, and both windows show the same text.
+    QFETCH(QString, fixture);
+    const QString path = scratchCopy(fixture);
+    openInSource(path);
+    QVERIFY2(Quorl()->area->text().contains(kKorean), qPrintable(Quorl()->area->text()));
+    QCOMPARE(Quorl()->documentFormat.encoding, QString("EUC-KR"));
+    openInComposer(path);
+    QV_TRY_VERIFY(TestEngine::body(Composr()->txtComp).contains(kKorean));
 }
 
 void TestPageEncodings::binaryFileIsRefused()

@@ -484,6 +484,8 @@ private Q_SLOTS:
     void commandsWorkOnTheWindowsOwnPage_data();
     void commandsWorkOnTheWindowsOwnPage();
     void captionNamesTheWindowsFile();
+    void openSaysWhatBecomesOfThePage_data();
+    void openSaysWhatBecomesOfThePage();
     void previewShowsWhatThePageEmbeds_data();
     void previewShowsWhatThePageEmbeds();
     void exitAsksForEveryWindow_data();
@@ -703,6 +705,35 @@ void TestViewerWindows::previewShowsWhatThePageEmbeds()
     QV_TRY_COMPARE(js(preview->previewer, "String(document.images[0]?.naturalWidth)"),
                    QString("7"));
     preview->close();
+}
+
+void TestViewerWindows::openSaysWhatBecomesOfThePage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("note");  // after the path
+    QTest::newRow("a label browsers do not know")
+        << QByteArray("<meta charset=\"x-no-such\"><p>caf\xc3\xa9</p>")
+        << " declares the encoding \"x-no-such\", which browsers do not know and pass over: "
+           "it is read as UTF-8.";
+    QTest::newRow("a byte that is not valid in the page's encoding")
+        << QByteArray("<meta charset=\"utf-8\"><p>caf\xe9</p>")
+        << QString::fromUtf8(" holds bytes that are not valid in its encoding (UTF-8). The "
+                             "composer shows each of them as \ufffd and cannot keep it: a save "
+                             "from the composer writes that character in its place. The source "
+                             "window keeps them.");
+}
+
+void TestViewerWindows::openSaysWhatBecomesOfThePage()
+{
+    // A page opened from the file viewer is told about as one opened by Open.
+    QFETCH(QByteArray, content);
+    QFETCH(QString, note);
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::Message{m_folder + "/page.html" + note, "Assistant: Quorl",
+                                       Prompter::Icon::Exclamation});
+    QVERIFY(openViewer("page.html", content));
+    QV_VERIFY_PROMPTS(p);
+    verifyMainUntouched();
 }
 
 void TestViewerWindows::captionNamesTheWindowsFile()
