@@ -151,11 +151,7 @@ void StartUpAssistant::openExistingFile()
     if (dlg.ShowOpen() && !dlg.FileName.isEmpty()) {
         if (Composr()->txtComp->LoadDocument(dlg.FileName, nullptr,
                                              &Quorl()->documentFormat)) {
-            DocumentFiles::tellKeptBytes(dlg.FileName, Quorl()->documentFormat,
-                                         DocumentFiles::Shown::InComposer);
-            Quorl()->DocumentPath = dlg.FileName;
-            Quorl()->document.recordFile(dlg.FileName);
-            titleupdate();
+            takeOpenedFile(dlg.FileName);
         } else {
             reportError(QStringLiteral("Error 02:\r\nUnable to perform selected action"));
         }
@@ -175,13 +171,25 @@ void StartUpAssistant::openRecent()
         reportError(QStringLiteral("Error 05\r\nUnable to complete requested action."));
         return;
     }
-    DocumentFiles::tellKeptBytes(path, Quorl()->documentFormat,
-                                 DocumentFiles::Shown::InComposer);
     dlg.FileName = path;
-    Quorl()->DocumentPath = path;
-    Quorl()->document.recordFile(path);
-    titleupdate();
+    takeOpenedFile(path);
     closeAssistant();
+}
+
+void StartUpAssistant::takeOpenedFile(const QString &path)
+{
+    SourceWindow *source = Quorl();
+    DocumentFiles::tellKeptBytes(path, source->documentFormat, DocumentFiles::Shown::InComposer);
+    source->DocumentPath = path;
+    source->document.recordFile(path);
+    titleupdate();
+    source->titleupdate();
+    // The page opened is the one on screen: where the source window shows
+    // instead, its older text would be saved under the new file's name.
+    if (source->isVisible()) {
+        Openers::showWindow(Composr());
+        source->hide();
+    }
 }
 
 void StartUpAssistant::titleupdate()
