@@ -488,6 +488,15 @@ void TestEditCommands::insertedBlocksLeaveTheParagraph_data()
         << "<p id=\"p\">al<b><i>pha</i></b>gamma</p>";
     QTest::newRow("inline markup stays") << ab << "#p 5" << "" << "<b>x</b>"
                                          << "<p id=\"p\">alpha<b>x</b>beta</p>";
+    // A navigation bar: what the insertion brings around the block stays,
+    // though it stand alone in a piece of the split.
+    const QString bar = "<br><div>d</div><br>";
+    QTest::newRow("line breaks around a block at the end")
+        << "<p id=\"p\">alpha</p>" << "#p 5" << "" << bar
+        << "<p id=\"p\">alpha<br></p><div>d</div><br>";
+    QTest::newRow("line breaks around a block at the start")
+        << "<p id=\"p\">alpha</p>" << "#p 0" << "" << bar
+        << "<br><div>d</div><p id=\"p\"><br>alpha</p>";
     QTest::newRow("a block in a division stays")
         << "<div id=\"p\">alphabeta</div>" << "#p 5" << "" << h
         << "<div id=\"p\">alpha" + h + "beta</div>";

@@ -1004,8 +1004,13 @@
     // Splits block around the run of sibling nodes, as the engine's paste of
     // a block does: what stood before the run stays, what followed goes into
     // a copy of the block after it, and a piece left empty goes.
-    function splitAround(block, nodes) {
+    // inserted: every node the insertion put in; those never go as empty.
+    function splitAround(block, nodes, inserted) {
         const last = nodes[nodes.length - 1];
+        // What the insertion brought stands beside the run where the piece
+        // it landed in goes.
+        const run = new Set(nodes);
+        const keptFrom = (piece) => inserted.filter((n) => !run.has(n) && piece.contains(n));
         // Elements the split cuts in two keep their id on the first piece.
         const ids = new Set();
         for (let a = last.parentElement; a && a !== block; a = a.parentElement) {
@@ -1021,10 +1026,13 @@
         dropEmptyEdge(block, 'lastChild');
         if (isEmpty(block)) {
             // Nothing stood before the run: the block itself takes the rest.
+            nodes[0].before(...keptFrom(block));
             block.replaceChildren(rest);
             last.after(block);
-            if (isEmpty(block))
+            if (isEmpty(block)) {
+                last.after(...keptFrom(block));
                 block.remove();
+            }
             return;
         }
         const second = block.cloneNode(false);
@@ -1036,6 +1044,8 @@
         }
         if (!isEmpty(second))
             last.after(second);
+        else
+            last.after(...keptFrom(second));
     }
 
     // What an inserted run may not stand in, by what it holds: a link in a
@@ -1075,7 +1085,7 @@
             const inside = run[0].parentElement;
             const block = inside && inside !== document.body ? inside.closest(around) : null;
             if (block && document.body.contains(block))
-                splitAround(block, run);
+                splitAround(block, run, nodes);
         }
     };
 
