@@ -6,6 +6,7 @@
 #include "dialogs/documentedit.h"
 #include "editor/menubuilder.h"
 #include "editor/optfunctions.h"
+#include "editor/pagesnippets.h"
 #include "editor/restorewindow.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void controlsAreTheWindowsOwn();
     void menuKeysWhileThePageHasTheFocus();
     void undoKeyActsInTurnWithTheTyping();
+    void enterInALayerStaysInIt();
     void screenshotInDetailMode();
 
 private:
@@ -355,6 +357,24 @@ void TestComposerEditing::undoKeyActsInTurnWithTheTyping()
     // Where the caret comes back to is not what this is about.
     QCOMPARE(now.count(u'q'), 1);
     QCOMPARE(now.remove(u'q'), QString("<p id=\"p\">page</p>"));
+}
+
+void TestComposerEditing::enterInALayerStaysInIt()
+{
+    showPage(PageSnippets::layerElement());
+    c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->txtComp->setFocus();
+    QWidget *page = c->txtComp->focusProxy();
+    QVERIFY(page);
+    c->txtComp->runQueued("getSelection().collapse(document.querySelector('div').firstChild, 3)");
+    QVERIFY(settle(c->txtComp));
+    QTest::keyClick(page, Qt::Key_Return);
+    QTest::keyClicks(page, "my");
+    QVERIFY(settle(c->txtComp));
+    // One layer, the new line inside it, what stood before the Enter in view.
+    QV_TRY_COMPARE(body(), QString(PageSnippets::layerElement())
+                               .replace("New Layer", "New<br>my Layer"));
 }
 
 void TestComposerEditing::screenshotInDetailMode()
