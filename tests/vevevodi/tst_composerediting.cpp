@@ -67,6 +67,8 @@ private Q_SLOTS:
     void menuKeysWhileThePageHasTheFocus();
     void undoKeyActsInTurnWithTheTyping();
     void enterInALayerStaysInIt();
+    void oneUndoStepPerPlace_data();
+    void oneUndoStepPerPlace();
     void screenshotInDetailMode();
 
 private:
@@ -375,6 +377,46 @@ void TestComposerEditing::enterInALayerStaysInIt()
     // One layer, the new line inside it, what stood before the Enter in view.
     QV_TRY_COMPARE(body(), QString(PageSnippets::layerElement())
                                .replace("New Layer", "New<br>my Layer"));
+}
+
+void TestComposerEditing::oneUndoStepPerPlace_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::newRow("keys") << false;
+    QTest::newRow("click") << true;
+}
+
+void TestComposerEditing::oneUndoStepPerPlace()
+{
+    QFETCH(bool, click);
+    showPage("<p id=\"a\">one</p><p id=\"b\">two</p>");
+    c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->txtComp->setFocus();
+    QWidget *page = c->txtComp->focusProxy();
+    QVERIFY(page);
+    c->txtComp->runQueued("getSelection().collapse(document.getElementById('a').firstChild, 3)");
+    QVERIFY(settle(c->txtComp));
+    const QVariantList start = c->txtComp->evaluate(
+        "(() => { const r = document.getElementById('b').getBoundingClientRect();"
+        " return [r.left + 1, r.top + r.height / 2]; })()").value_or(QVariant()).toList();
+    QCOMPARE(start.size(), 2);
+    // Typing, the caret moved at once to the start of the next paragraph,
+    // typing there.
+    QTest::keyClicks(page, "xy");
+    if (click) {
+        QTest::mouseClick(page, Qt::LeftButton, {},
+                          QPoint(start[0].toInt(), start[1].toInt()));
+    } else {
+        QTest::keyClick(page, Qt::Key_Down);
+        QTest::keyClick(page, Qt::Key_Home);
+    }
+    QTest::keyClicks(page, "z");
+    QV_TRY_COMPARE(body(), QString("<p id=\"a\">onexy</p><p id=\"b\">ztwo</p>"));
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    QV_TRY_COMPARE(body(), QString("<p id=\"a\">onexy</p><p id=\"b\">two</p>"));
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    QV_TRY_COMPARE(body(), QString("<p id=\"a\">one</p><p id=\"b\">two</p>"));
 }
 
 void TestComposerEditing::screenshotInDetailMode()
