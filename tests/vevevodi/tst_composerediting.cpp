@@ -73,6 +73,9 @@ private Q_SLOTS:
 
 private:
     void showPage(const QString &body);
+    // The page's widget that takes the keys, with the focus and the caret
+    // where caretScript puts it; nullptr when the window was not active.
+    QWidget *keysAt(const QString &caretScript);
     QString body() { return TestEngine::body(c->txtComp); }
 
     TestEnv m_env;
@@ -102,6 +105,16 @@ void TestComposerEditing::showPage(const QString &pageBody)
     ShowVevevodi();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     QVERIFY(settle(c->txtComp));
+}
+
+QWidget *TestComposerEditing::keysAt(const QString &caretScript)
+{
+    c->activateWindow();
+    if (!QTest::qWaitForWindowActive(c))
+        return nullptr;
+    c->txtComp->setFocus();
+    c->txtComp->runQueued(caretScript);
+    return settle(c->txtComp) ? c->txtComp->focusProxy() : nullptr;
 }
 
 void TestComposerEditing::fontDialog()
@@ -364,13 +377,8 @@ void TestComposerEditing::undoKeyActsInTurnWithTheTyping()
 void TestComposerEditing::enterInALayerStaysInIt()
 {
     showPage(PageSnippets::layerElement());
-    c->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(c));
-    c->txtComp->setFocus();
-    QWidget *page = c->txtComp->focusProxy();
+    QWidget *page = keysAt("getSelection().collapse(document.querySelector('div').firstChild, 3)");
     QVERIFY(page);
-    c->txtComp->runQueued("getSelection().collapse(document.querySelector('div').firstChild, 3)");
-    QVERIFY(settle(c->txtComp));
     QTest::keyClick(page, Qt::Key_Return);
     QTest::keyClicks(page, "my");
     QVERIFY(settle(c->txtComp));
@@ -390,13 +398,8 @@ void TestComposerEditing::oneUndoStepPerPlace()
 {
     QFETCH(bool, click);
     showPage("<p id=\"a\">one</p><p id=\"b\">two</p>");
-    c->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(c));
-    c->txtComp->setFocus();
-    QWidget *page = c->txtComp->focusProxy();
+    QWidget *page = keysAt("getSelection().collapse(document.getElementById('a').firstChild, 3)");
     QVERIFY(page);
-    c->txtComp->runQueued("getSelection().collapse(document.getElementById('a').firstChild, 3)");
-    QVERIFY(settle(c->txtComp));
     const QVariantList start = c->txtComp->evaluate(
         "(() => { const r = document.getElementById('b').getBoundingClientRect();"
         " return [r.left + 1, r.top + r.height / 2]; })()").value_or(QVariant()).toList();
