@@ -85,6 +85,7 @@ bool loadIntoOwnWindow(const QString &file)
 
 CrashWizard::CrashWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Crash Recovery Wizard"));
 
     auto *configureFrame = new QGroupBox(QStringLiteral("Configure document for crash save"),

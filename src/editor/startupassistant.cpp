@@ -45,6 +45,7 @@ QPushButton *newButton(const QString &caption, const QString &name, QWidget *par
 StartUpAssistant::StartUpAssistant(QWidget *parent)
     : QWidget(parent, Qt::Window), lblTipText(new QLabel(this)), m_tips(lblTipText)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Quorl Start Up Assistant"));
 
     btnBlank = newButton(QStringLiteral("Start With Blank Page"), QStringLiteral("btnBlank"), this);
