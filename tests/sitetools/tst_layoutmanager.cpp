@@ -18,6 +18,7 @@
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +162,13 @@ void TestLayoutManager::samples()
     m->PicType[0]->click();
     QCOMPARE(m->Result->bodyHtml(), std::optional<QString>(QString()));
     QCOMPARE(m->PicType[0]->toolTip(), QString("Blank"));
+    // A screen reader names each sample by what its tip says.
+    for (QToolButton *picture : m->PicType) {
+        QAccessibleInterface *named = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(named);
+        QVERIFY2(!named->text(QAccessible::Name).isEmpty(), qPrintable(picture->objectName()));
+        QCOMPARE(named->text(QAccessible::Name), picture->toolTip());
+    }
 }
 
 void TestLayoutManager::useLayout_data()
