@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QShortcut>
 
 namespace {
 
@@ -38,9 +37,8 @@ DialogFrame::DialogFrame(const QString &name, const QString &caption)
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    // Escape closes the dialog as closing its window does, with or without a Cancel button.
-    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
-            &QWidget::close);
+    // With or without a Cancel button.
+    CloseOnEscape(this);
     if (!InsertRoute::hasPolicy(name))
         qWarning("Dialog %s has no routes of its own", qPrintable(name));
 }

@@ -22,6 +22,7 @@ QString targetAttribute(const QString &entry)
 
 TargetWindow::TargetWindow()
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("target"));
     setWindowTitle(QStringLiteral("Target Frame"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);

@@ -10,6 +10,7 @@
 
 AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("About Quorl Vevevodi"));
     setCursor(Qt::PointingHandCursor);
 

@@ -53,6 +53,7 @@ void fillBookmarkLists(QWidget *window, const Anchors &anchors)
 
 BookmarksWindow::BookmarksWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Bookmarks : Quorl"));
 
     lblAdd = new QLabel(QStringLiteral("Add Bookmark"), this);

@@ -113,6 +113,7 @@ QListWidgetItem *listEntry(const QString &folder, const QString &name)
 
 CrashWizard::CrashWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Crash Recovery Wizard"));
 
     auto *configureFrame = new QGroupBox(QStringLiteral("Configure document for crash save"),

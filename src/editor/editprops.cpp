@@ -49,6 +49,7 @@ QString selectedText(const QListWidget *list)
 
 EditPropsWindow::EditPropsWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Editor Properties"));
     resize(600, 320);
 

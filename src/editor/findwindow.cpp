@@ -50,6 +50,7 @@ void tellFinished()
 FindWindow::FindWindow(QWidget *parent)
     : QWidget(parent)
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("FindMe"));
     setWindowTitle(QStringLiteral("Find : Quorl"));
     txtFind = new QLineEdit(this);

@@ -11,6 +11,7 @@
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(caption);
     resize(560, 460);
 

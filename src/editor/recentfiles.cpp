@@ -33,27 +33,42 @@ void shiftInto(int first, const QString &path)
     setKey(first + 4, path);
 }
 
+// The first key the menus show: the source window's scheme until an update
+// by the composer's.
+int &shownFirst()
+{
+    static int first = 1;
+    return first;
+}
+
+void show(QAction *item, const QString &path)
+{
+    item->setVisible(!path.isEmpty());
+    item->setText(QString(path).replace(u'&', QStringLiteral("&&")));
+    item->setData(path);
+}
+
 } // namespace
 
 void registerMenu(const Menu &menu)
 {
-    for (QAction *item : menu)
-        items().append(item);
+    // A window opened later shows the list the others show, from the start.
+    for (int i = 0; i < 5; ++i) {
+        items().append(menu[i]);
+        show(menu[i], key(shownFirst() + i));
+    }
 }
 
 void showKeys(int first)
 {
+    shownFirst() = first;
     QList<QPointer<QAction>> &all = items();
     all.removeAll(nullptr);
     for (int i = 0; i < 5; ++i) {
         const QString path = key(first + i);
         // Items come in groups of five, one group per window.
-        for (qsizetype g = i; g < all.size(); g += 5) {
-            QAction *item = all.at(g);
-            item->setVisible(!path.isEmpty());
-            item->setText(QString(path).replace(u'&', QStringLiteral("&&")));
-            item->setData(path);
-        }
+        for (qsizetype g = i; g < all.size(); g += 5)
+            show(all.at(g), path);
     }
 }
 

@@ -47,6 +47,7 @@ QPushButton *newButton(const QString &caption, const QString &name, QWidget *par
 
 RestoreWindow::RestoreWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Restore Points : Quorl"));
 
     lblTitle = new QLabel(QStringLiteral("Restore Points"), this);

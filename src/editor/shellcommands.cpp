@@ -7,7 +7,6 @@
 #include "editor/sourcewindow.h"
 #include "editor/tempclipwindow.h"
 #include "editor/templates.h"
-#include "vevevodi/composerwindow.h"
 
 #include <functional>
 
@@ -24,10 +23,8 @@ void bindShellCommands(SourceWindow *window)
              if (!Templates::ShowTemplateManager(window))
                  Templates::reportMissingFolder();
          }},
-        // The source window's template commands work on the main composer's page.
-        {"mnuCreateTemplate", "Composr", [] { Templates::CreateTemplate(Composr()); }},
-        {"mnuImportTemplate", "Composr",
-         [window] { Templates::ImportTemplate(window->comdlg, Composr()); }},
+        {"mnuCreateTemplate", "Composr", [window] { Templates::CreateTemplate(window); }},
+        {"mnuImportTemplate", "Composr", [window] { Templates::ImportTemplate(window); }},
         {"mnuMoreTemplates", "frmMoreTemp", [] { frmMoreTemp()->showTemplatesPage(); }},
         {"mnuHTMLtutorial", "frmMoreTemp", &LessonsViewer::openTutor},
         {"mnuAuthorOnline", "frmMoreTemp", [] { frmMoreTemp()->showAuthorSite(); }},

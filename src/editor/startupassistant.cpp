@@ -45,6 +45,7 @@ QPushButton *newButton(const QString &caption, const QString &name, QWidget *par
 StartUpAssistant::StartUpAssistant(QWidget *parent)
     : QWidget(parent, Qt::Window), lblTipText(new QLabel(this)), m_tips(lblTipText)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Quorl Start Up Assistant"));
 
     btnBlank = newButton(QStringLiteral("Start With Blank Page"), QStringLiteral("btnBlank"), this);
@@ -151,11 +152,7 @@ void StartUpAssistant::openExistingFile()
     if (dlg.ShowOpen() && !dlg.FileName.isEmpty()) {
         if (Composr()->txtComp->LoadDocument(dlg.FileName, nullptr,
                                              &Quorl()->documentFormat)) {
-            DocumentFiles::tellOpenedInComposer(dlg.FileName, Quorl()->documentFormat,
-                                                Composr()->txtComp->xhtml());
-            Quorl()->DocumentPath = dlg.FileName;
-            Quorl()->document.recordFile(dlg.FileName);
-            titleupdate();
+            takeOpenedFile(dlg.FileName);
         } else {
             reportError(QStringLiteral("Error 02:\r\nUnable to perform selected action"));
         }
@@ -175,13 +172,26 @@ void StartUpAssistant::openRecent()
         reportError(QStringLiteral("Error 05\r\nUnable to complete requested action."));
         return;
     }
-    DocumentFiles::tellOpenedInComposer(path, Quorl()->documentFormat,
-                                        Composr()->txtComp->xhtml());
     dlg.FileName = path;
-    Quorl()->DocumentPath = path;
-    Quorl()->document.recordFile(path);
-    titleupdate();
+    takeOpenedFile(path);
     closeAssistant();
+}
+
+void StartUpAssistant::takeOpenedFile(const QString &path)
+{
+    SourceWindow *source = Quorl();
+    DocumentFiles::tellOpenedInComposer(path, source->documentFormat,
+                                        Composr()->txtComp->xhtml());
+    source->DocumentPath = path;
+    source->document.recordFile(path);
+    titleupdate();
+    source->titleupdate();
+    // The page opened is the one on screen: where the source window shows
+    // instead, its older text would be saved under the new file's name.
+    if (source->isVisible()) {
+        Openers::showWindow(Composr());
+        source->hide();
+    }
 }
 
 void StartUpAssistant::titleupdate()

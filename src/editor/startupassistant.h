@@ -39,6 +39,8 @@ public:
 
     // The composer's caption after a file was opened from here.
     void titleupdate();
+    // A file just loaded into the composer's page becomes the main document.
+    void takeOpenedFile(const QString &path);
 
     QPushButton *btnBlank = nullptr;
     QPushButton *btnOpenExist = nullptr;

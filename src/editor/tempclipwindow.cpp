@@ -55,6 +55,7 @@ public:
 
 TempClipWindow::TempClipWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Temporary Clipboard : Quorl"));
 
     listClip = new QListWidget(this);

@@ -6,10 +6,13 @@
 #include "editor/openers.h"
 #include "editor/sourcewindow.h"
 #include "editor/templatewindow.h"
+#include "dialogs/documentedit.h"
 #include "platform/commondialog.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/prompter.h"
+#include "platform/sourcearea.h"
+#include "platform/textfiles.h"
 #include "vevevodi/composerwindow.h"
 
 #include <QDir>
@@ -27,16 +30,117 @@ std::optional<QString> askName(const QString &title)
         QStringLiteral("Enter the name of the template"), title, QStringLiteral("MyTemplate")));
 }
 
+// The page a template command works on: a composer window's, written and
+// read by its engine, or the source text (no composer), by the source
+// window's own reading and writing, so the page on screen is the one meant.
+struct Page {
+    ComposerWindow *composer = nullptr;
+    SourceWindow *source = nullptr;
+
+    DocumentState &document() const
+    {
+        return composer ? composer->document() : source->document;
+    }
+};
+
+// The page of the view that shows when the source window gives a command.
+std::optional<Page> pageOf(SourceWindow *source)
+{
+    const auto composer = WholeDocument::showing(source, false);
+    if (!composer)
+        return std::nullopt;
+    return Page{*composer, source};
+}
+
 // False when the template was not written; cancelled is set when the user
 // cancelled the wait for the page, which needs no message.
-bool saveComposerAs(ComposerWindow *composer, const QString &name, bool *cancelled)
+bool saveAs(const Page &page, const QString &name, bool *cancelled)
 {
     // A template keeps the encoding and line ends of the page it was made from.
-    const QPointer<HtmlEditView> view(composer->txtComp);
-    const bool saved = view->SaveDocument(QDir(folder()).filePath(fileNameFor(name)), nullptr,
-                                          composer->document().format);
+    const QString path = QDir(folder()).filePath(fileNameFor(name));
+    const TextFiles::Format format = page.document().format;
+    if (!page.composer) {
+        *cancelled = false;
+        return TextFiles::write(path, page.source->area->text(), nullptr, format);
+    }
+    const QPointer<HtmlEditView> view(page.composer->txtComp);
+    const bool saved = view->SaveDocument(path, nullptr, format);
     *cancelled = !saved && (!view || view->lastReadCancelled());
     return saved;
+}
+
+// Puts the file in place of the page; false, with the page as it was, when
+// it cannot be read.
+bool load(const Page &page, const QString &path)
+{
+    if (page.composer)
+        return page.composer->txtComp->LoadDocument(path, nullptr,
+                                                    &page.composer->document().format);
+    QString text;
+    TextFiles::Format format;
+    if (!TextFiles::read(path, &text, nullptr, &format))
+        return false;
+    DocumentFiles::tellKeptBytes(path, format, DocumentFiles::Shown::InSource);
+    page.source->area->setText(text);
+    page.source->document.format = format;
+    return true;
+}
+
+void untitle(const Page &page)
+{
+    if (page.composer)
+        makeUntitled(page.composer);
+    else
+        makeMainUntitled(page.source);
+}
+
+void createFrom(const Page &page)
+{
+    const auto name = askName(QStringLiteral("Create Template"));
+    if (!name)
+        return;
+    bool cancelled = false;
+    if (!saveAs(page, *name, &cancelled)) {
+        if (cancelled)
+            return;
+        Prompter::tell(QStringLiteral("An error occured while converting to template. Please "
+                                      "inform this problem to ")
+                           + AboutWindow::makerMail,
+                       QStringLiteral("Unable to create template!"), Prompter::Icon::Critical);
+        return;
+    }
+    Prompter::tell(QStringLiteral("Template Created!"), kManager, Prompter::Icon::Information);
+}
+
+void importInto(CommonDialog &dialog, const Page &page)
+{
+    const auto failed = [] {
+        Prompter::tell(QStringLiteral("An error occurred while trying to perform the action"),
+                       QStringLiteral("Assistant: Quorl"), Prompter::Icon::Critical);
+    };
+    if (Prompter::ask(closeQuestion, QStringLiteral("Assistant: Quorl"),
+                      Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::Answer::No)
+        != Prompter::Answer::Yes) {
+        return;
+    }
+    dialog.CancelError = true;
+    dialog.DefaultExt = QStringLiteral("html");
+    dialog.Filter = DocumentFiles::filter;
+    if (!dialog.ShowOpen() || dialog.FileName.isEmpty() || !load(page, dialog.FileName)) {
+        failed();
+        return;
+    }
+    untitle(page);
+    const auto name = askName(QStringLiteral("Import Template"));
+    if (!name)
+        return;
+    bool cancelled = false;
+    if (!saveAs(page, *name, &cancelled)) {
+        if (!cancelled)
+            failed();
+        return;
+    }
+    Prompter::tell(QStringLiteral("Template Imported!"), kManager, Prompter::Icon::Information);
 }
 
 } // namespace
@@ -89,53 +193,24 @@ std::optional<QString> nameFromAnswer(const std::optional<QString> &answer)
 
 void CreateTemplate(ComposerWindow *composer)
 {
-    const auto name = askName(QStringLiteral("Create Template"));
-    if (!name)
-        return;
-    bool cancelled = false;
-    if (!saveComposerAs(composer, *name, &cancelled)) {
-        if (cancelled)
-            return;
-        Prompter::tell(QStringLiteral("An error occured while converting to template. Please "
-                                      "inform this problem to ")
-                           + AboutWindow::makerMail,
-                       QStringLiteral("Unable to create template!"), Prompter::Icon::Critical);
-        return;
-    }
-    Prompter::tell(QStringLiteral("Template Created!"), kManager, Prompter::Icon::Information);
+    createFrom(Page{composer, nullptr});
+}
+
+void CreateTemplate(SourceWindow *source)
+{
+    if (const auto page = pageOf(source))
+        createFrom(*page);
 }
 
 void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer)
 {
-    const auto failed = [] {
-        Prompter::tell(QStringLiteral("An error occurred while trying to perform the action"),
-                       QStringLiteral("Assistant: Quorl"), Prompter::Icon::Critical);
-    };
-    if (Prompter::ask(closeQuestion, QStringLiteral("Assistant: Quorl"),
-                      Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::Answer::No)
-        != Prompter::Answer::Yes) {
-        return;
-    }
-    dialog.CancelError = true;
-    dialog.DefaultExt = QStringLiteral("html");
-    dialog.Filter = DocumentFiles::filter;
-    if (!dialog.ShowOpen() || dialog.FileName.isEmpty()
-        || !composer->txtComp->LoadDocument(dialog.FileName, nullptr,
-                                            &composer->document().format)) {
-        failed();
-        return;
-    }
-    makeUntitled(composer);
-    const auto name = askName(QStringLiteral("Import Template"));
-    if (!name)
-        return;
-    bool cancelled = false;
-    if (!saveComposerAs(composer, *name, &cancelled)) {
-        if (!cancelled)
-            failed();
-        return;
-    }
-    Prompter::tell(QStringLiteral("Template Imported!"), kManager, Prompter::Icon::Information);
+    importInto(dialog, Page{composer, nullptr});
+}
+
+void ImportTemplate(SourceWindow *source)
+{
+    if (const auto page = pageOf(source))
+        importInto(source->comdlg, *page);
 }
 
 bool ShowTemplateManager(QWidget *origin)
@@ -163,13 +238,23 @@ void reportMissingFolder()
 
 void makeUntitled(ComposerWindow *composer)
 {
+    // The main composer window's document is the source window's too.
+    if (composer->isMainComposer())
+        return makeMainUntitled(Quorl());
     DocumentState &document = composer->document();
     document.path.clear();
     document.star.clear();
-    // The main composer window's document is the source window's too.
-    if (composer->isMainComposer())
-        Quorl()->titleupdate();
     composer->titleupdate();
+}
+
+void makeMainUntitled(SourceWindow *source)
+{
+    source->DocumentPath.clear();
+    source->star.clear();
+    source->titleupdate();
+    if (auto *composer = qobject_cast<ComposerWindow *>(
+            WindowDirectory::loaded(QStringLiteral("Composr"))))
+        composer->titleupdate();
 }
 
 } // namespace Templates

@@ -8,6 +8,7 @@
 class CommonDialog;
 class ComposerWindow;
 class QWidget;
+class SourceWindow;
 
 // Page templates: "Temp" + name + ".html" in the program's templates folder,
 // written from and opened into the composer.
@@ -33,6 +34,11 @@ void CreateTemplate(ComposerWindow *composer);
 // Asks before replacing the composer window's page, loads a file chosen
 // with dialog into it as a new untitled document and saves it as a template.
 void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer);
+// The same from the source window, on the page of the view that shows: the
+// source text as it stands, read and written as the source window's files
+// are, or the main composer's page when that shows instead.
+void CreateTemplate(SourceWindow *source);
+void ImportTemplate(SourceWindow *source);
 // Fills and shows the template manager, which opens a template into the
 // page of origin (see InsertRoute::targetOf); false when the folder is missing.
 bool ShowTemplateManager(QWidget *origin);
@@ -44,6 +50,8 @@ void reportMissingFolder();
 // marker, and the captions of its windows say so. Saving it later asks for
 // a name.
 void makeUntitled(ComposerWindow *composer);
+// The same for the main document, the source window's.
+void makeMainUntitled(SourceWindow *source);
 
 inline const QString closeQuestion =
     QStringLiteral("Are you sure you want to close existing document?");

@@ -25,6 +25,7 @@ const QString kLoadError = QStringLiteral("Error Loading Template");
 
 TemplateManager::TemplateManager(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Quorl Vevevodi Template Manager"));
 
     lblChoose = new QLabel(QStringLiteral("Choose a template"), this);

@@ -28,6 +28,7 @@ QLabel *newTipLabel(QWidget *parent)
 TipWindow::TipWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), lblTipText(newTipLabel(this)), m_tips(lblTipText)
 {
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("Tip of the Day: Quorl Vevevodi"));
 
     auto *didYouKnow = new QLabel(QStringLiteral("Did you know..."), this);

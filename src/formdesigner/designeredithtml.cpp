@@ -4,6 +4,7 @@
 #include "formdesigner/designerwindow.h"
 #include "platform/clipboard.h"
 #include "platform/screenfonts.h"
+#include "platform/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ T *named(T *control, const char *name)
 
 DesignerEditHtml::DesignerEditHtml()
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("OeditHTML"));
     setWindowTitle(QStringLiteral("Ombrel: Edit HTML"));
     resize(720, 480);

@@ -1,6 +1,7 @@
 #include "formdesigner/designerhelp.h"
 
 #include "formdesigner/designerwindow.h"
+#include "platform/windowplacement.h"
 
 #include <QGridLayout>
 #include <QHash>
@@ -107,6 +108,7 @@ QString DesignerHelp::text(const QString &topic)
 
 DesignerHelp::DesignerHelp()
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("OHelp"));
     setWindowTitle(QStringLiteral("Ombrel: Help"));
     resize(560, 420);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,7 +41,11 @@ HtmlImageDialog::HtmlImageDialog(const QString &documentFolder, QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *form = new QFormLayout(this);
-    form->addRow(tr("Picture source:"), sourceRow);
+    // A row of a field and its button takes no label by itself: the field is
+    // the label's buddy, so a screen reader names it.
+    auto *sourceLabel = new QLabel(tr("Picture source:"), this);
+    sourceLabel->setBuddy(txtSource);
+    form->addRow(sourceLabel, sourceRow);
     form->addRow(tr("Alternate text:"), txtAlt);
     form->addRow(tr("Border:"), txtBorder);
     form->addRow(tr("Alignment:"), cmbAlign);

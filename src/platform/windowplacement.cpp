@@ -1,5 +1,6 @@
 #include "platform/windowplacement.h"
 
+#include <QShortcut>
 #include <QWidget>
 
 void MakeTopmost(QWidget *window)
@@ -15,4 +16,10 @@ void MakeTopmost(QWidget *window)
         window->show();
         window->activateWindow();
     }
+}
+
+void CloseOnEscape(QWidget *window)
+{
+    QObject::connect(new QShortcut(QKeySequence::Cancel, window), &QShortcut::activated, window,
+                     &QWidget::close);
 }

@@ -1,5 +1,6 @@
 #include "sitetools/layoutedithtml.h"
 
+#include "platform/windowplacement.h"
 #include "sitetools/layoutmanager.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@ void showManager()
 
 LayoutEditHtml::LayoutEditHtml()
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("LEditHTML"));
     setWindowTitle(QStringLiteral("Layout: Edit HTML"));
     resize(640, 460);

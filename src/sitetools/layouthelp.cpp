@@ -1,5 +1,6 @@
 #include "sitetools/layouthelp.h"
 
+#include "platform/windowplacement.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -67,6 +68,7 @@ QString LayoutHelp::text(const QString &button)
 
 LayoutHelp::LayoutHelp()
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("LHelp"));
     setWindowTitle(QStringLiteral("Layout: Help"));
     resize(560, 340);

@@ -136,7 +136,10 @@ LayoutManager::LayoutManager()
         } else {
             picture->setIcon(thumbnail(i));
             picture->setIconSize(QSize(70, 58));
+            picture->setToolTip(QStringLiteral("Sample layout %1").arg(i));
         }
+        // A picture has no text a screen reader could read.
+        picture->setAccessibleName(picture->toolTip());
         connect(picture, &QToolButton::clicked, this, [this, i] { chooseSample(i); });
         pictures->addWidget(picture);
         PicType.append(picture);

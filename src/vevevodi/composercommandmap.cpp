@@ -350,7 +350,12 @@ void bindEditing(QMainWindow *window, const Editing &editing)
         QAction *button = format->addAction(ToolIcons::icon(QLatin1String(name)), QString());
         button->setObjectName(QLatin1String(name));
         button->setToolTip(QLatin1String(tip));
-        if (QMenu *popup = window->findChild<QMenu *>(QLatin1String(target))) {
+        QMenu *popup = window->findChild<QMenu *>(QLatin1String(target));
+        // A picture button sounds as its tip reads; the one without a tip as
+        // the menu it pops up.
+        format->widgetForAction(button)->setAccessibleName(
+            *tip || !popup ? QString::fromLatin1(tip) : popup->title().remove(u'&'));
+        if (popup) {
             QObject::connect(button, &QAction::triggered, window, [popup] {
                 Prompter::instance().popupMenu(popup, QCursor::pos());
             });
@@ -363,6 +368,11 @@ void bindEditing(QMainWindow *window, const Editing &editing)
             widget->installEventFilter(
                 new HintFilter(QString::fromUtf8(hint), editing.setHint, widget));
         }
+    }
+    // The arrow a bar shows when the window is too narrow for its buttons.
+    for (QToolBar *bar : {toolbar, format}) {
+        if (auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setAccessibleName(QStringLiteral("More buttons"));
     }
 }
 

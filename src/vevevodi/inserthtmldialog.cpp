@@ -12,6 +12,7 @@
 
 InsertHtmlDialog::InsertHtmlDialog()
 {
+    CloseOnEscape(this);
     setObjectName(QStringLiteral("insHTML"));
     setWindowTitle(QStringLiteral("Insert HTML Into Vevevodi : Quorl"));
     theTags = new QPlainTextEdit(this);

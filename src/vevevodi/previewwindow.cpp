@@ -8,7 +8,6 @@
 #include "vevevodi/composerwindow.h"
 
 #include <QCloseEvent>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,9 +33,7 @@ PreviewWindow::PreviewWindow()
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &PreviewWindow::reveal);
     Timer1->start();
-    // Escape closes the preview as closing its window does.
-    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
-            &QWidget::close);
+    CloseOnEscape(this);
 }
 
 void PreviewWindow::load()

@@ -229,6 +229,13 @@ void TestDialogOpeners::escapeCloses_data()
     // Dialogs without a Cancel button, one with it, and the preview.
     for (const char *name : {"table", "bullets", "hyperlinks", "MetaGen", "TheBrowser"})
         QTest::newRow(name) << name;
+    // The windows with a Cancel or Close button of their own, and the
+    // start-up assistant, built on no common frame.
+    for (const char *name : {"insHTML", "crashRecover", "restore", "frmHelp", "EditProps",
+                             "frmAbout", "frmTip", "templates", "TempClip", "bookmarks",
+                             "target", "OeditHTML", "OHelp", "FindMe", "LEditHTML", "LHelp",
+                             "StartUp"})
+        QTest::newRow(name) << name;
 }
 
 void TestDialogOpeners::escapeCloses()
@@ -245,7 +252,8 @@ void TestDialogOpeners::escapeCloses()
         view->setFocus();
     QWidget *focused = QApplication::focusWidget();
     QTest::keyClick(focused && focused->window() == w ? focused : w, Qt::Key_Escape);
-    QTRY_VERIFY(!WindowDirectory::isLoaded(window));
+    // Gone, or hidden where closing its frame keeps it.
+    QTRY_VERIFY(!WindowDirectory::isLoaded(window) || !w->isVisible());
 }
 
 void TestDialogOpeners::helpPages_data()

@@ -12,6 +12,7 @@
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
+#include "platform/sourcearea.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void recentKeysFillListAndBothMenus();
     void dontShowAtStartup();
     void openExistingFile();
+    void openedFileShowsOverTheSourceWindow_data();
+    void openedFileShowsOverTheSourceWindow();
     void tipWindowSetting_data();
     void tipWindowSetting();
 
@@ -282,6 +285,46 @@ void TestStartUp::openExistingFile()
     QV_VERIFY_PROMPTS(p);
     QCOMPARE(Quorl()->DocumentPath, path);
     QVERIFY(!WindowDirectory::isLoaded("StartUp"));
+}
+
+void TestStartUp::openedFileShowsOverTheSourceWindow_data()
+{
+    QTest::addColumn<bool>("recent");
+    QTest::newRow("open existing file") << false;
+    QTest::newRow("recent file") << true;
+}
+
+void TestStartUp::openedFileShowsOverTheSourceWindow()
+{
+    // The assistant stays beside the composer while the user switches to
+    // the source window and types there.
+    QFETCH(bool, recent);
+    const QString path = m_env.scratch("start.html");
+    QVERIFY(TestFiles::write(path, "<html><body><p>opened at start</p></body></html>"));
+    SettingsStore::setValue("MRUs", "5", path);
+    auto *assistant = WindowDirectory::touch<StartUpAssistant>("StartUp");
+    assistant->show();
+    SourceWindow *source = Quorl();
+    source->area->setText("<p>typed in the source window</p>");
+    source->show();
+    Composr()->hide();
+    ScriptedPrompter p;
+    if (recent) {
+        assistant->listRecent->setCurrentRow(0);
+        assistant->openRecent();
+    } else {
+        p.expect(ScriptedPrompter::OpenFile{"", path});
+        assistant->btnOpenExist->click();
+    }
+    QV_VERIFY_PROMPTS(p);
+    // The page on screen is the file's, under its name, in both captions.
+    QVERIFY(Composr()->isVisible());
+    QVERIFY(!source->isVisible());
+    QVERIFY(TestEngine::settle(Composr()->txtComp));
+    QCOMPARE(TestEngine::body(Composr()->txtComp), QString("<p>opened at start</p>"));
+    QCOMPARE(source->DocumentPath, path);
+    QVERIFY(source->windowTitle().endsWith(path));
+    QVERIFY(Composr()->windowTitle().endsWith(path));
 }
 
 void TestStartUp::tipWindowSetting_data()

@@ -3,6 +3,7 @@
 
 #include "app/windowregistry.h"
 #include "editor/lessonswindow.h"
+#include "editor/optfunctions.h"
 #include "editor/sourcewindow.h"
 #include "editor/startupassistant.h"
 #include "editor/templates.h"
@@ -44,6 +45,16 @@ QString title(const QString &path)
     return SourceWindow::captionPrefix + "() " + path;
 }
 
+// The prompts of an import of file that goes through, saved under name.
+void expectImport(ScriptedPrompter &p, const QString &file, const QString &name)
+{
+    p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes,
+                 Answer::No});
+    p.expect(ScriptedPrompter::OpenFile{"", file});
+    p.expect(ScriptedPrompter::Input{"Enter the name of the template", "Import Template", name});
+    p.expect(Msg{"Template Imported!", "Template Manager", Icon::Information});
+}
+
 } // namespace
 
 class TestTemplates : public QObject
@@ -65,6 +76,9 @@ private Q_SLOTS:
     void okWithNothingChosenOpensNothing();
     void importMakesUntitled();
     void importCancelled();
+    void sourceImportShowsThePage();
+    void sourceImportRefusedChangesNothing();
+    void sourceCreateWritesTheSourceText();
     void missingFolder();
     void lessons_data();
     void lessons();
@@ -298,12 +312,7 @@ void TestTemplates::importMakesUntitled()
     const QString source = m_env.scratch("imported.html");
     QVERIFY(TestFiles::write(source, "<html><body><p>imported page</p></body></html>"));
     ScriptedPrompter p;
-    p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes,
-                 Answer::No});
-    p.expect(ScriptedPrompter::OpenFile{"", source});
-    p.expect(ScriptedPrompter::Input{"Enter the name of the template", "Import Template",
-                                     "Imported One"});
-    p.expect(Msg{"Template Imported!", "Template Manager", Icon::Information});
+    expectImport(p, source, "Imported One");
     q->findChild<QAction *>("mnuImportTemplate")->trigger();
     QV_VERIFY_PROMPTS(p);
     QVERIFY(TestFiles::bytes(QDir(Templates::folder()).filePath("TempImportedOne.html"))
@@ -334,6 +343,88 @@ void TestTemplates::importCancelled()
     QCOMPARE(q->DocumentPath, QString("/home/me/page.html"));
     QCOMPARE(TestEngine::body(Composr()->txtComp), QString("<p>before</p>"));
     QCOMPARE(templateFiles(), m_shipped);
+}
+
+// The source window showing, its page a file's, typed into since the last
+// switch; the hidden composer holds the page as it was at that switch.
+static SourceWindow *showSourceWithTyping(const QString &old, const QString &typed)
+{
+    ComposerWindow *c = Composr();
+    c->txtComp->setDocumentHtml(old);
+    c->hide();
+    SourceWindow *q = Quorl();
+    q->area->setText(typed);
+    q->DocumentPath = "/home/me/B.html";
+    q->star = "*";
+    q->titleupdate();
+    q->show();
+    TestEngine::settle(c->txtComp);
+    return q;
+}
+
+void TestTemplates::sourceImportShowsThePage()
+{
+    const QString typed = "<html><body><p>typed in the source</p></body></html>";
+    SourceWindow *q = showSourceWithTyping("<p>old page</p>", typed);
+    const QString file = m_env.scratch("imported.html");
+    const QByteArray imported = "<html><body><p>imported page</p></body></html>\r\n";
+    QVERIFY(TestFiles::write(file, imported));
+    ScriptedPrompter p;
+    expectImport(p, file, "Mine");
+    q->findChild<QAction *>("mnuImportTemplate")->trigger();
+    QV_VERIFY_PROMPTS(p);
+    // The imported page is the one on screen, untitled, in the window that
+    // gave the command; the template holds it as the file had it.
+    QVERIFY(q->isVisible());
+    QCOMPARE(q->area->text(), QString::fromUtf8(imported));
+    QCOMPARE(q->DocumentPath, QString());
+    QCOMPARE(q->star, QString());
+    QCOMPARE(q->windowTitle(), title(""));
+    QCOMPARE(TestFiles::bytes(QDir(Templates::folder()).filePath("TempMine.html")), imported);
+    // The next switch carries it into the composer.
+    ShowVevevodi();
+    QV_TRY_COMPARE(TestEngine::body(Composr()->txtComp), QString("<p>imported page</p>"));
+    QCOMPARE(Composr()->windowTitle(), title(""));
+}
+
+void TestTemplates::sourceImportRefusedChangesNothing()
+{
+    const QString typed = "<html><body><p>typed in the source</p></body></html>";
+    SourceWindow *q = showSourceWithTyping("<p>old page</p>", typed);
+    const QString caption = q->windowTitle();
+    ScriptedPrompter p;
+    p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::No});
+    q->findChild<QAction *>("mnuImportTemplate")->trigger();
+    // A file that cannot be read: the failure message, the page as it was.
+    p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes});
+    p.expect(ScriptedPrompter::OpenFile{"", m_env.scratch("missing.html")});
+    p.expect(Msg{"An error occurred while trying to perform the action", "Assistant: Quorl",
+                 Icon::Critical});
+    q->findChild<QAction *>("mnuImportTemplate")->trigger();
+    QV_VERIFY_PROMPTS(p);
+    QCOMPARE(q->area->text(), typed);
+    QCOMPARE(q->DocumentPath, QString("/home/me/B.html"));
+    QCOMPARE(q->star, QString("*"));
+    QCOMPARE(q->windowTitle(), caption);
+    QCOMPARE(templateFiles(), m_shipped);
+}
+
+void TestTemplates::sourceCreateWritesTheSourceText()
+{
+    const QString typed = "<html><body><p>typed in the source</p></body></html>";
+    SourceWindow *q = showSourceWithTyping("<p>old page</p>", typed);
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::Input{"Enter the name of the template", "Create Template",
+                                     "Mine"});
+    p.expect(Msg{"Template Created!", "Template Manager", Icon::Information});
+    q->findChild<QAction *>("mnuCreateTemplate")->trigger();
+    QV_VERIFY_PROMPTS(p);
+    const QByteArray written = TestFiles::bytes(QDir(Templates::folder()).filePath("TempMine.html"));
+    QVERIFY(written.contains("typed in the source"));
+    QVERIFY(!written.contains("old page"));
+    // The page keeps its file and its marker.
+    QCOMPARE(q->DocumentPath, QString("/home/me/B.html"));
+    QCOMPARE(q->star, QString("*"));
 }
 
 void TestTemplates::missingFolder()

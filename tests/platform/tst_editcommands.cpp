@@ -102,6 +102,8 @@ private Q_SLOTS:
     void undoCoversEveryChange();
     void undoTouchesOnlyTheStepsStretch();
     void undoPutsTheCaretWhereTheStepBegan();
+    void typingInTwoPlacesIsTwoSteps_data();
+    void typingInTwoPlacesIsTwoSteps();
     void stepCostsWhatItChanged_data();
     void stepCostsWhatItChanged();
     void insertHtmlKeepsTheMarkup();
@@ -424,6 +426,50 @@ void TestEditCommands::stepCostsWhatItChanged()
     QCOMPARE(h->body(), after);
 }
 
+void TestEditCommands::typingInTwoPlacesIsTwoSteps_data()
+{
+    QTest::addColumn<QString>("move");  // how the caret leaves the end of "oneX"
+    QTest::addColumn<QString>("undone");
+    // To another paragraph, and within the same text: either is another place.
+    QTest::newRow("other paragraph")
+        << "getSelection().collapse(document.querySelector('#b').firstChild, 3)"
+        << "<p id=\"a\">oneX</p><p id=\"b\">two</p>";
+    QTest::newRow("same text")
+        << "getSelection().collapse(document.querySelector('#a').firstChild, 1)"
+        << "<p id=\"a\">oneX</p><p id=\"b\">two</p>";
+    QTest::newRow("a selection that ends elsewhere")
+        << "getSelection().extend(document.querySelector('#a').firstChild, 1)"
+        << "<p id=\"a\">oneX</p><p id=\"b\">two</p>";
+}
+
+void TestEditCommands::typingInTwoPlacesIsTwoSteps()
+{
+    // Typing runs into one step until a pause; a move of the caret in
+    // between ends it, however soon it comes.
+    QFETCH(QString, move);
+    QFETCH(QString, undone);
+    QVERIFY(h->load("<p id=\"a\">one</p><p id=\"b\">two</p>"));
+    h->run("getSelection().collapse(document.querySelector('#a').firstChild, 3)");
+    QTest::qWait(50);  // the engine tells of the move in a task of its own
+    h->run("document.execCommand('insertText', false, 'X')");
+    h->run(move);
+    QTest::qWait(50);
+    h->run("document.execCommand('insertText', false, 'Y')");
+    QVERIFY(h->run("qvEdit.undo()").toBool());
+    QCOMPARE(h->body(), undone);
+    QVERIFY(h->run("qvEdit.undo()").toBool());
+    QCOMPARE(h->body(), QString("<p id=\"a\">one</p><p id=\"b\">two</p>"));
+    // Typing on at the same place stays one step.
+    h->run("getSelection().collapse(document.querySelector('#a').firstChild, 3)");
+    QTest::qWait(50);
+    for (const char *letter : {"'X'", "'Y'"}) {
+        h->run(QString("document.execCommand('insertText', false, %1)").arg(letter));
+        QTest::qWait(50);
+    }
+    QVERIFY(h->run("qvEdit.undo()").toBool());
+    QCOMPARE(h->body(), QString("<p id=\"a\">one</p><p id=\"b\">two</p>"));
+}
+
 void TestEditCommands::insertHtmlKeepsTheMarkup()
 {
     QVERIFY(h->load("<p id=\"p\">ab</p>"));
@@ -488,6 +534,15 @@ void TestEditCommands::insertedBlocksLeaveTheParagraph_data()
         << "<p id=\"p\">al<b><i>pha</i></b>gamma</p>";
     QTest::newRow("inline markup stays") << ab << "#p 5" << "" << "<b>x</b>"
                                          << "<p id=\"p\">alpha<b>x</b>beta</p>";
+    // A navigation bar: what the insertion brings around the block stays,
+    // though it stand alone in a piece of the split.
+    const QString bar = "<br><div>d</div><br>";
+    QTest::newRow("line breaks around a block at the end")
+        << "<p id=\"p\">alpha</p>" << "#p 5" << "" << bar
+        << "<p id=\"p\">alpha<br></p><div>d</div><br>";
+    QTest::newRow("line breaks around a block at the start")
+        << "<p id=\"p\">alpha</p>" << "#p 0" << "" << bar
+        << "<br><div>d</div><p id=\"p\"><br>alpha</p>";
     QTest::newRow("a block in a division stays")
         << "<div id=\"p\">alphabeta</div>" << "#p 5" << "" << h
         << "<div id=\"p\">alpha" + h + "beta</div>";

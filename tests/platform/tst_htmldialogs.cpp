@@ -1,11 +1,14 @@
 // The editing control's own dialogs: the markup they build, driven through
 // their fields as a person would fill them.
 
+#include "platform/htmlfinddialog.h"
 #include "platform/htmlfontdialog.h"
 #include "platform/htmlimagedialog.h"
 #include "platform/htmllinkdialog.h"
 #include "support/scriptedprompter.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void linkMarkup_data();
     void linkMarkup();
     void fontScript();
+    void fieldsAreNamed();
 };
 
 void TestHtmlDialogs::imageMarkup_data()
@@ -118,4 +122,31 @@ void TestHtmlDialogs::fontScript()
 }
 
 QTEST_MAIN(TestHtmlDialogs)
+void TestHtmlDialogs::fieldsAreNamed()
+{
+    // A screen reader names each field: by its own name or by its label.
+    HtmlImageDialog image{QString()};
+    HtmlLinkDialog link;
+    HtmlFontDialog font;
+    HtmlFindDialog find(nullptr);
+    for (QWidget *dialog : std::initializer_list<QWidget *>{&image, &link, &font, &find}) {
+        for (QWidget *field : dialog->findChildren<QWidget *>()) {
+            if (!qobject_cast<QLineEdit *>(field) && !qobject_cast<QComboBox *>(field)
+                && !qobject_cast<QAbstractSpinBox *>(field))
+                continue;
+            if (qobject_cast<QComboBox *>(field->parentWidget())
+                || qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+                continue;  // the edit line inside a box
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(a);
+            QString name = a->text(QAccessible::Name);
+            const auto labels = a->relations(QAccessible::Label);
+            if (name.isEmpty() && !labels.isEmpty())
+                name = labels.constFirst().first->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(),
+                     qPrintable(dialog->objectName() + ' ' + field->objectName()));
+        }
+    }
+}
+
 #include "tst_htmldialogs.moc"

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void layeringActsOnTheSelectedObject();
     void deleteRemovesTheSelectedObject_data();
     void deleteRemovesTheSelectedObject();
+    void enterStaysInTheBox_data();
+    void enterStaysInTheBox();
 
 private:
     TestEnv m_env;
@@ -329,4 +331,51 @@ void TestObjectEditing::deleteRemovesTheSelectedObject()
 }
 
 QTEST_MAIN(TestObjectEditing)
+void TestObjectEditing::enterStaysInTheBox_data()
+{
+    QTest::addColumn<QString>("box");       // the element with id "b" and its text "alpha"
+    QTest::addColumn<int>("at");            // the caret in that text
+    QTest::addColumn<QString>("expected");  // the body after Enter and "x"
+    const QString place = "left: 20px; top: 20px; width: 200px; height: 80px";
+    const QString layer = "<div id=\"b\" style=\"position: absolute; " + place + "\">";
+    QTest::newRow("layer") << layer + "alpha</div>" << 2
+                           << layer + "al<br>xpha</div>";
+    QTest::newRow("at the end of a layer") << layer + "al</div>" << 2
+                                           << layer + "al<br>x</div>";
+    const QString fixed = "<div id=\"b\" style=\"position: fixed; " + place + "\">";
+    QTest::newRow("fixed box") << fixed + "alpha</div>" << 2 << fixed + "al<br>xpha</div>";
+    const QString relative = "<div id=\"b\" style=\"position: relative\">";
+    QTest::newRow("relative box") << relative + "alpha</div>" << 2
+                                  << relative + "al<br>xpha</div>";
+    QTest::newRow("in bold text in a layer") << layer + "<b>alpha</b></div>" << 2
+                                             << layer + "<b>al<br>xpha</b></div>";
+    // A positioned span is laid out as a block and splits as one.
+    const QString span = "<span id=\"b\" style=\"position: absolute; " + place + "\">";
+    QTest::newRow("positioned span") << span + "alpha</span>" << 2 << span + "al<br>xpha</span>";
+    // A paragraph splits as everywhere, inside the box; its id stays one.
+    QTest::newRow("paragraph in a layer") << layer + "<p id=\"p\">alpha</p></div>" << 2
+                                          << layer + "<p id=\"p\">al</p><p>xpha</p></div>";
+    QTest::newRow("paragraph")
+        << "<p id=\"b\">alpha</p>" << 2 << "<p id=\"b\">al</p><p>xpha</p>";
+    QTest::newRow("at the start of a paragraph")
+        << "<p id=\"b\">alpha</p>" << 0 << "<p><br></p><p id=\"b\">xalpha</p>";
+}
+
+void TestObjectEditing::enterStaysInTheBox()
+{
+    QFETCH(QString, box);
+    QFETCH(int, at);
+    QFETCH(QString, expected);
+    v->setDocumentHtml("<html><head></head><body>" + box + "</body></html>");
+    QVERIFY(settle(v));
+    app(*v, QString("(() => { const t = document.createTreeWalker(document.getElementById('b'),"
+                    " NodeFilter.SHOW_TEXT).nextNode(); getSelection().collapse(t, %1); })()")
+                .arg(at));
+    v->setFocus();
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_X);
+    QCOMPARE(read(*v), "<html><head></head><body>" + expected + "</body></html>");
+}
+
 #include "tst_objectediting.moc"

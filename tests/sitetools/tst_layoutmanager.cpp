@@ -18,6 +18,7 @@
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void borderRule();
     void boxPropertiesStage();
     void boxDroppedOnTheParagraphStandsBesideIt();
+    void enterInABoxKeepsOneBox();
     void editHtmlBringsTheManagerBack_data();
     void editHtmlBringsTheManagerBack();
     void helpWindow();
@@ -160,6 +162,13 @@ void TestLayoutManager::samples()
     m->PicType[0]->click();
     QCOMPARE(m->Result->bodyHtml(), std::optional<QString>(QString()));
     QCOMPARE(m->PicType[0]->toolTip(), QString("Blank"));
+    // A screen reader names each sample by what its tip says.
+    for (QToolButton *picture : m->PicType) {
+        QAccessibleInterface *named = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(named);
+        QVERIFY2(!named->text(QAccessible::Name).isEmpty(), qPrintable(picture->objectName()));
+        QCOMPARE(named->text(QAccessible::Name), picture->toolTip());
+    }
 }
 
 void TestLayoutManager::useLayout_data()
@@ -509,6 +518,29 @@ void TestLayoutManager::editHtmlBringsTheManagerBack()
     QVERIFY(m->isVisible());
     QVERIFY(TestEngine::settle(m->Result));
     QCOMPARE(m->Result->bodyHtml(), std::optional<QString>(how == "ok" ? typed : layout));
+}
+
+void TestLayoutManager::enterInABoxKeepsOneBox()
+{
+    LayoutManager *m = openWithSample(4);
+    const QString before = boxes(m->Result);
+    m->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    m->Result->setFocus();
+    QWidget *area = m->Result->focusProxy();
+    QVERIFY(area);
+    // The caret after "New" in the first box, as a second click puts it.
+    m->Result->runQueued("getSelection().collapse(document.querySelector('div').firstChild, 3)");
+    QVERIFY(TestEngine::settle(m->Result));
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClicks(area, "top");
+    QVERIFY(TestEngine::settle(m->Result));
+    QV_TRY_VERIFY(app(m->Result, "document.querySelector('div').textContent").toString()
+                      .contains("top"));
+    // Every box stays where it was, one each; the line is a break in the box.
+    QCOMPARE(boxes(m->Result).split("; ").size(), before.split("; ").size());
+    QCOMPARE(app(m->Result, "document.querySelector('div').innerHTML").toString(),
+             QString("New<br>top Layout Box"));
 }
 
 void TestLayoutManager::helpWindow()

@@ -338,8 +338,10 @@ void TestNavBar::insertIntoComposer()
     QCOMPARE(window->compOrEdit, QString("comp"));
     addPoint(window, "Start", "index.html");
     addPoint(window, "News", "news.html");
-    // Typed into the composer while the creator was open.
+    // Typed into the composer while the creator was open; the caret stays
+    // at the end of the paragraph.
     QVERIFY(editParagraph(page));
+    QVERIFY(ComposerPage::select("r.setStart(document.getElementById('p').firstChild, 6)"));
     SourceWindow *quorl = Quorl();
     quorl->star.clear();
     window->btnInsert->click();
@@ -358,6 +360,9 @@ void TestNavBar::insertIntoComposer()
             .value_or(QVariant()).toString();
     };
     QV_TRY_COMPARE(state(), QString("styled|edited|Start=index.html,News=news.html"));
+    // The line break that closes the bar stays after it, as in the source.
+    QCOMPARE(ComposerPage::value("document.getElementById('navigation').nextSibling.nodeName"),
+             QString("BR"));
     QVERIFY(!quorl->isVisible());
     QCOMPARE(quorl->star, QString("*"));
     // One Undo takes back the bar and its style sheet together, one Redo

@@ -10,7 +10,9 @@
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QMouseEvent>
+#include <QAccessible>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBar>
 
 class TestComposerCommandMap : public QObject
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void formatBarHints_data();
     void formatBarHints();
     void showDetailsAndSnap();
+    void toolBarButtonsAreNamed();
 
 private:
     TestEnv m_env;
@@ -365,4 +368,25 @@ void TestComposerCommandMap::showDetailsAndSnap()
 }
 
 QTEST_MAIN(TestComposerCommandMap)
+void TestComposerCommandMap::toolBarButtonsAreNamed()
+{
+    // A screen reader names every button of both tool bars, and the arrow
+    // to the buttons a narrow window leaves out.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (const char *name : {"Toolbar1", "frmformatbar"}) {
+        auto *bar = w->findChild<QToolBar *>(name);
+        QVERIFY(bar);
+        const QList<QToolButton *> buttons = bar->findChildren<QToolButton *>();
+        QVERIFY(buttons.size() > 15);
+        for (QToolButton *button : buttons) {
+            QAccessibleInterface *named = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(named);
+            QVERIFY2(!named->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QString(name) + ' ' + button->toolTip()));
+        }
+    }
+}
+
 #include "tst_composercommandmap.moc"
+

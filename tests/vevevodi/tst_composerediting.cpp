@@ -6,6 +6,7 @@
 #include "dialogs/documentedit.h"
 #include "editor/menubuilder.h"
 #include "editor/optfunctions.h"
+#include "editor/pagesnippets.h"
 #include "editor/restorewindow.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
@@ -65,10 +66,16 @@ private Q_SLOTS:
     void controlsAreTheWindowsOwn();
     void menuKeysWhileThePageHasTheFocus();
     void undoKeyActsInTurnWithTheTyping();
+    void enterInALayerStaysInIt();
+    void oneUndoStepPerPlace_data();
+    void oneUndoStepPerPlace();
     void screenshotInDetailMode();
 
 private:
     void showPage(const QString &body);
+    // The page's widget that takes the keys, with the focus and the caret
+    // where caretScript puts it; nullptr when the window was not active.
+    QWidget *keysAt(const QString &caretScript);
     QString body() { return TestEngine::body(c->txtComp); }
 
     TestEnv m_env;
@@ -98,6 +105,16 @@ void TestComposerEditing::showPage(const QString &pageBody)
     ShowVevevodi();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     QVERIFY(settle(c->txtComp));
+}
+
+QWidget *TestComposerEditing::keysAt(const QString &caretScript)
+{
+    c->activateWindow();
+    if (!QTest::qWaitForWindowActive(c))
+        return nullptr;
+    c->txtComp->setFocus();
+    c->txtComp->runQueued(caretScript);
+    return settle(c->txtComp) ? c->txtComp->focusProxy() : nullptr;
 }
 
 void TestComposerEditing::fontDialog()
@@ -355,6 +372,54 @@ void TestComposerEditing::undoKeyActsInTurnWithTheTyping()
     // Where the caret comes back to is not what this is about.
     QCOMPARE(now.count(u'q'), 1);
     QCOMPARE(now.remove(u'q'), QString("<p id=\"p\">page</p>"));
+}
+
+void TestComposerEditing::enterInALayerStaysInIt()
+{
+    showPage(PageSnippets::layerElement());
+    QWidget *page = keysAt("getSelection().collapse(document.querySelector('div').firstChild, 3)");
+    QVERIFY(page);
+    QTest::keyClick(page, Qt::Key_Return);
+    QTest::keyClicks(page, "my");
+    QVERIFY(settle(c->txtComp));
+    // One layer, the new line inside it, what stood before the Enter in view.
+    QV_TRY_COMPARE(body(), QString(PageSnippets::layerElement())
+                               .replace("New Layer", "New<br>my Layer"));
+}
+
+void TestComposerEditing::oneUndoStepPerPlace_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::newRow("keys") << false;
+    QTest::newRow("click") << true;
+}
+
+void TestComposerEditing::oneUndoStepPerPlace()
+{
+    QFETCH(bool, click);
+    showPage("<p id=\"a\">one</p><p id=\"b\">two</p>");
+    QWidget *page = keysAt("getSelection().collapse(document.getElementById('a').firstChild, 3)");
+    QVERIFY(page);
+    const QVariantList start = c->txtComp->evaluate(
+        "(() => { const r = document.getElementById('b').getBoundingClientRect();"
+        " return [r.left + 1, r.top + r.height / 2]; })()").value_or(QVariant()).toList();
+    QCOMPARE(start.size(), 2);
+    // Typing, the caret moved at once to the start of the next paragraph,
+    // typing there.
+    QTest::keyClicks(page, "xy");
+    if (click) {
+        QTest::mouseClick(page, Qt::LeftButton, {},
+                          QPoint(start[0].toInt(), start[1].toInt()));
+    } else {
+        QTest::keyClick(page, Qt::Key_Down);
+        QTest::keyClick(page, Qt::Key_Home);
+    }
+    QTest::keyClicks(page, "z");
+    QV_TRY_COMPARE(body(), QString("<p id=\"a\">onexy</p><p id=\"b\">ztwo</p>"));
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    QV_TRY_COMPARE(body(), QString("<p id=\"a\">onexy</p><p id=\"b\">two</p>"));
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    QV_TRY_COMPARE(body(), QString("<p id=\"a\">one</p><p id=\"b\">two</p>"));
 }
 
 void TestComposerEditing::screenshotInDetailMode()

@@ -7,6 +7,7 @@
 #include "dialogs/visualtabledialog.h"
 #include "editor/menubuilder.h"
 #include "editor/restorewindow.h"
+#include "editor/recentfiles.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
@@ -217,7 +218,8 @@ const QList<ViewerCommand> &viewerCommands()
              s.give();
              QVERIFY(TestFiles::bytes(s.folder + "/saved.html").contains("viewer"));
          }},
-        {"recent_0", "document.body.textContent.includes('main page')", given()},
+        // The main document's Open made it the composer's newest key, the last item.
+        {"recent_4", "document.body.textContent.includes('main page')", given()},
         {"mnuViewEditor", "greyed", {}},
         {"mnuPrev", "", preview()},
         {"mnuPrevIE", "", given()},
@@ -486,6 +488,7 @@ private Q_SLOTS:
     void captionNamesTheWindowsFile();
     void openSaysWhatBecomesOfThePage_data();
     void openSaysWhatBecomesOfThePage();
+    void recentShowsTheProgramsList();
     void previewShowsWhatThePageEmbeds_data();
     void previewShowsWhatThePageEmbeds();
     void exitAsksForEveryWindow_data();
@@ -748,6 +751,23 @@ void TestViewerWindows::captionNamesTheWindowsFile()
     Menus::find(w, "mnuSave")->trigger();
     QCOMPARE(w->windowTitle(), SourceWindow::captionPrefix + "() " + own);
     QVERIFY(TestFiles::bytes(own).contains("typed viewer page"));
+}
+
+void TestViewerWindows::recentShowsTheProgramsList()
+{
+    // The main document's Open put it into the list the main windows show.
+    const auto shown = [](ComposerWindow *window) {
+        QStringList paths;
+        for (QAction *item : window->menus.recent) {
+            if (item->isVisible() && item->isEnabled())
+                paths << RecentFiles::pathOf(item);
+        }
+        return paths;
+    };
+    QVERIFY(shown(c).contains(m_mainPath));
+    ComposerWindow *w = openViewer("A.html", "<html><body><p>viewer page</p></body></html>");
+    QVERIFY(w);
+    QCOMPARE(shown(w), shown(c));
 }
 
 void TestViewerWindows::exitAsksForEveryWindow_data()

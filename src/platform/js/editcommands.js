@@ -429,17 +429,23 @@
         return spot.startOffset;
     }
 
-    function caretPath() {
-        const sel = document.getSelection();
+    function caretPath(at = selectionNow()) {
         // A caret outside the body (its tree was replaced, or a page is being
         // put in place) is no place to type at, and has no path.
-        if (!sel || sel.rangeCount === 0 || !document.body
-                || !document.body.contains(sel.anchorNode))
+        if (!at || !document.body || !document.body.contains(at[0]))
             return null;
         const path = [];
-        for (let n = sel.anchorNode; n && n !== document.documentElement; n = n.parentNode)
+        for (let n = at[0]; n && n !== document.documentElement; n = n.parentNode)
             path.unshift(indexOf(n));
-        return { path: path, offset: sel.anchorOffset };
+        return { path: path, offset: at[1] };
+    }
+
+    // The selection's ends as they are now: anchor node and offset, focus
+    // node and offset.
+    function selectionNow() {
+        const sel = document.getSelection();
+        return sel && sel.rangeCount
+            ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] : null;
     }
 
     function restoreCaret(caret) {
@@ -678,6 +684,9 @@
         return { node: top, path: path, lead: lead, trail: trail };
     }
 
+    // The selection as the last change of the open step left it.
+    let changedAt = null;
+
     function changed(list) {
         if (quiet)
             return;
@@ -690,12 +699,14 @@
             redo = [];
             E.onChange && E.onChange();
         }
+        changedAt = selectionNow();
         clearTimeout(idle);
         // Typing runs into one step until it pauses.
         idle = setTimeout(close, 700);
     }
 
-    function close() {
+    // at: the selection the step leaves the caret at; the one now if not given.
+    function close(at) {
         clearTimeout(idle);
         if (!open)
             return;
@@ -706,7 +717,7 @@
         if (!step)
             return;
         step.caretBefore = caret;
-        caret = caretPath();
+        caret = caretPath(at);
         step.caretAfter = caret;
         undo.push(step);
         trim();
@@ -715,14 +726,42 @@
     const observer = new MutationObserver(changed);
 
     // The user moves the caret between steps: Undo puts it back where the
-    // step began, not where the step before it ended.
+    // step began, not where the step before it ended. A move during a step
+    // (a key, a click) ends it: one step never spans two places.
     document.addEventListener('selectionchange', () => {
-        if (open || quiet || !shadow)
+        if (quiet || !shadow)
             return;
+        if (open) {
+            const now = selectionNow();
+            if (!changedAt || (now && now.every((x, i) => x === changedAt[i])))
+                return;
+            // Changes not told yet came with the selection as it is now.
+            const list = observer.takeRecords();
+            if (list.length)
+                changed(list);
+            else
+                close(changedAt);
+            return;
+        }
         const at = caretPath();
         if (at)
             caret = at;
     });
+
+    // Keys and clicks come faster than the engine tells of the moves they
+    // make: the step ends as the key or the button goes down, where the
+    // typing left the caret.
+    const moves = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End',
+                           'PageUp', 'PageDown']);
+    window.addEventListener('keydown', (e) => {
+        if (open && (moves.has(e.key)
+                     || ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'a')))
+            E.boundary();
+    }, true);
+    window.addEventListener('mousedown', () => {
+        if (open)
+            E.boundary();
+    }, true);
 
     // Ends the step under way, so the next change starts a new one. Commands
     // and insertions call it before and after their work.
@@ -798,6 +837,7 @@
         open = false;
         records = [];
         unseen = false;
+        changedAt = null;
         clearTimeout(idle);
         observer.disconnect();
         shadow = document.cloneNode(true);
@@ -1004,8 +1044,13 @@
     // Splits block around the run of sibling nodes, as the engine's paste of
     // a block does: what stood before the run stays, what followed goes into
     // a copy of the block after it, and a piece left empty goes.
-    function splitAround(block, nodes) {
+    // inserted: every node the insertion put in; those never go as empty.
+    function splitAround(block, nodes, inserted) {
         const last = nodes[nodes.length - 1];
+        // What the insertion brought stands beside the run where the piece
+        // it landed in goes.
+        const run = new Set(nodes);
+        const keptFrom = (piece) => inserted.filter((n) => !run.has(n) && piece.contains(n));
         // Elements the split cuts in two keep their id on the first piece.
         const ids = new Set();
         for (let a = last.parentElement; a && a !== block; a = a.parentElement) {
@@ -1021,10 +1066,13 @@
         dropEmptyEdge(block, 'lastChild');
         if (isEmpty(block)) {
             // Nothing stood before the run: the block itself takes the rest.
+            nodes[0].before(...keptFrom(block));
             block.replaceChildren(rest);
             last.after(block);
-            if (isEmpty(block))
+            if (isEmpty(block)) {
+                last.after(...keptFrom(block));
                 block.remove();
+            }
             return;
         }
         const second = block.cloneNode(false);
@@ -1036,6 +1084,8 @@
         }
         if (!isEmpty(second))
             last.after(second);
+        else
+            last.after(...keptFrom(second));
     }
 
     // What an inserted run may not stand in, by what it holds: a link in a
@@ -1075,7 +1125,7 @@
             const inside = run[0].parentElement;
             const block = inside && inside !== document.body ? inside.closest(around) : null;
             if (block && document.body.contains(block))
-                splitAround(block, run);
+                splitAround(block, run, nodes);
         }
     };
 

@@ -380,6 +380,52 @@
         }
     }, true);
 
+    // ---- Enter in a box -----------------------------------------------------
+
+    // The block whose content holds node, which Enter would split.
+    function blockAround(node) {
+        let el = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        for (; el && el !== document.body; el = el.parentElement) {
+            if (!getComputedStyle(el).display.startsWith('inline'))
+                return el;
+        }
+        return null;
+    }
+
+    function blockAtCaret() {
+        const sel = document.getSelection();
+        return sel && sel.rangeCount ? blockAround(sel.getRangeAt(0).startContainer) : null;
+    }
+
+    // The engine's Enter splits the block around the caret into two copies
+    // of it: a positioned box would become two of one id, place and size,
+    // the second covering what was typed in the first. In one, Enter starts
+    // a new line inside it. Any other block is split, and its id stays with
+    // the element it was on, not with the engine's copy.
+    let split = null;
+    document.addEventListener('beforeinput', (e) => {
+        if (!editing() || e.inputType !== 'insertParagraph')
+            return;
+        const block = blockAtCaret();
+        split = null;
+        if (block && isPositioned(block)) {
+            e.preventDefault();
+            document.execCommand('insertLineBreak');
+        } else if (block && block.id) {
+            split = block;
+        }
+    }, true);
+    document.addEventListener('input', (e) => {
+        if (!split || e.inputType !== 'insertParagraph')
+            return;
+        const block = split;
+        split = null;
+        const copies = [blockAtCaret(), block.previousElementSibling, block.nextElementSibling];
+        const copy = copies.find((c) => c && c !== block && c.id === block.id);
+        if (copy)
+            copy.removeAttribute('id');
+    }, true);
+
     // ---- dropping -----------------------------------------------------------
 
     // What a drag from outside carries may come wrapped as a whole document.
