@@ -29,10 +29,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Assistant: Quorl");
 
-QString crashFolder()
-{
-    return ProgramFolder::resolve(QStringLiteral("crash"));
-}
+const QString kFolder = QStringLiteral("Crash");
 
 // The composer becomes the visible window. It takes the source text only
 // when the source view is the one showing; otherwise it keeps its document.
@@ -141,7 +138,9 @@ CrashWizard::CrashWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 void CrashWizard::load()
 {
     MakeTopmost(this);
-    if (!QFileInfo(crashFolder()).isDir()) {
+    const auto files =
+        FolderFiles::files(ProgramFolder::readFolders(kFolder), {QStringLiteral(".crw")});
+    if (!files) {
         m_refused = true;
         hide();
         Prompter::tell(QStringLiteral("Error 04:\r\nUnable to perform requested action."
@@ -150,7 +149,7 @@ void CrashWizard::load()
         unloadSelf();
         return;
     }
-    FileCrash->addItems(FolderFiles::files(crashFolder(), {QStringLiteral(".crw")}));
+    FileCrash->addItems(*files);
 }
 
 void CrashWizard::setVisible(bool visible)
@@ -246,7 +245,7 @@ void CrashWizard::loadDocument()
         return;
     }
     const QListWidgetItem *item = FileCrash->currentItem();
-    const QString file = item ? QDir(crashFolder()).filePath(item->text()) : QString();
+    const QString file = item ? ProgramFolder::findFile(kFolder, item->text()) : QString();
     const bool loaded = item
                         && (mainWindowTakes(item->text()) ? loadIntoMainWindow(file)
                                                           : loadIntoOwnWindow(file));

@@ -2,8 +2,12 @@
 
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
+#include "platform/workerwait.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <memory>
 
 namespace FolderFiles {
 
@@ -48,6 +52,30 @@ QStringList files(const QString &folder, const QStringList &suffixes)
         }
     }
     return found;
+}
+
+std::optional<QStringList> files(const QStringList &folders, const QStringList &suffixes)
+{
+    struct Listing {
+        bool found = false;
+        QStringList names;
+    };
+    const auto listing = std::make_shared<Listing>();
+    const QString what = QStringLiteral("Reading ")
+                         + (folders.isEmpty() ? QString() : QFileInfo(folders.first()).fileName());
+    if (!WorkerWait::run(what, [listing, folders, suffixes] {
+            for (const QString &folder : folders) {
+                if (!QFileInfo(folder).isDir())
+                    continue;
+                listing->found = true;
+                listing->names += files(folder, suffixes);
+            }
+        })
+        || !listing->found)
+        return std::nullopt;
+    listing->names.removeDuplicates();
+    listing->names.sort(Qt::CaseInsensitive);
+    return listing->names;
 }
 
 QString withoutBlanks(const QString &text)

@@ -33,8 +33,9 @@ bool saveComposerAs(ComposerWindow *composer, const QString &name, bool *cancell
 {
     // A template keeps the encoding and line ends of the page it was made from.
     const QPointer<HtmlEditView> view(composer->txtComp);
-    const bool saved = view->SaveDocument(QDir(folder()).filePath(fileNameFor(name)), nullptr,
-                                          composer->document().format);
+    const QString path =
+        ProgramFolder::writablePath(QStringLiteral("templates/") + fileNameFor(name));
+    const bool saved = view->SaveDocument(path, nullptr, composer->document().format);
     *cancelled = !saved && (!view || view->lastReadCancelled());
     return saved;
 }
@@ -44,6 +45,11 @@ bool saveComposerAs(ComposerWindow *composer, const QString &name, bool *cancell
 QString folder()
 {
     return ProgramFolder::resolve(QStringLiteral("templates"));
+}
+
+QStringList folders()
+{
+    return ProgramFolder::readFolders(QStringLiteral("templates"));
 }
 
 QString fileNameFor(const QString &name)
@@ -59,17 +65,20 @@ QString displayName(const QString &fileName)
 
 QString pathFor(const QString &displayedName)
 {
-    return ProgramFolder::resolve(QStringLiteral("templates/temp") + displayedName
-                                  + QStringLiteral(".html"));
+    return ProgramFolder::findFile(QStringLiteral("templates"),
+                                   QStringLiteral("temp") + displayedName + QStringLiteral(".html"));
 }
 
-QStringList names()
+std::optional<QStringList> names()
 {
+    const auto files =
+        FolderFiles::files(folders(), {QStringLiteral(".htm"), QStringLiteral(".html")});
+    if (!files)
+        return std::nullopt;
     QStringList list;
-    const QStringList files =
-        FolderFiles::files(folder(), {QStringLiteral(".htm"), QStringLiteral(".html")});
-    for (const QString &file : files)
+    for (const QString &file : *files)
         list.append(displayName(file));
+    list.removeDuplicates();
     return list;
 }
 
