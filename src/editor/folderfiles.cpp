@@ -1,5 +1,6 @@
 #include "editor/folderfiles.h"
 
+#include "platform/programfolder.h"
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
 #include "platform/workerwait.h"
@@ -63,15 +64,18 @@ std::optional<QStringList> files(const QStringList &folders, const QStringList &
     const auto listing = std::make_shared<Listing>();
     const QString what = QStringLiteral("Reading ")
                          + (folders.isEmpty() ? QString() : QFileInfo(folders.first()).fileName());
+    // Given up, the folders list nothing: they are not missing.
     if (!WorkerWait::run(what, [listing, folders, suffixes] {
-            for (const QString &folder : folders) {
+            for (const QString &given : folders) {
+                const QString folder = ProgramFolder::inCase(given);
                 if (!QFileInfo(folder).isDir())
                     continue;
                 listing->found = true;
                 listing->names += files(folder, suffixes);
             }
-        })
-        || !listing->found)
+        }))
+        return QStringList();
+    if (!listing->found)
         return std::nullopt;
     listing->names.removeDuplicates();
     listing->names.sort(Qt::CaseInsensitive);

@@ -32,7 +32,7 @@ QStringList files(const QString &folder, const QStringList &suffixes);
 // The same over several folders (ProgramFolder::readFolders), each name
 // once. Listed away from the window, under a wait the user may give up, so a
 // folder that does not answer leaves it usable. No value when none of the
-// folders is there or the user gave the listing up.
+// folders is there; nothing listed when the user gave the listing up.
 std::optional<QStringList> files(const QStringList &folders, const QStringList &suffixes);
 
 // Every blank of text removed.

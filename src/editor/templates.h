@@ -26,7 +26,7 @@ QString displayName(const QString &fileName);
 // empty when no folder holds it.
 QString pathFor(const QString &displayedName);
 // The listed names of the folders' .htm and .html files, in order of name; no
-// value when no templates folder is there or the user gave the listing up.
+// value when no templates folder is there.
 std::optional<QStringList> names();
 
 // The name prompt's answer as a template name: blanks removed; no value for

@@ -107,9 +107,16 @@ QString writablePath(const QString &relative)
 
 QStringList readFolders(const QString &relative)
 {
-    QStringList folders{resolveIn(userFolder(), relative), resolve(relative)};
+    QStringList folders{QDir::cleanPath(QDir(userFolder()).filePath(relative)),
+                        QDir::cleanPath(QDir(path()).filePath(relative))};
     folders.removeDuplicates();
     return folders;
+}
+
+QString inCase(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return resolveIn(info.absolutePath(), info.fileName());
 }
 
 QString findFile(const QString &folder, const QString &name)
@@ -119,7 +126,7 @@ QString findFile(const QString &folder, const QString &name)
     // The folders may be on a share that stopped answering.
     WorkerWait::run(QStringLiteral("Looking for ") + name, [folders, name, found] {
         for (const QString &each : folders) {
-            const QString path = resolveIn(each, name);
+            const QString path = resolveIn(inCase(each), name);
             if (QFileInfo(path).isFile()) {
                 *found = path;
                 return;

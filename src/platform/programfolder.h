@@ -33,8 +33,11 @@ QString writablePath(const QString &relative);
 
 // The folders a reader lists for relative ("Crash"): the user's data
 // folder's first, which holds what could not go to the program folder, then
-// the program folder's. Only those that are folders.
+// the program folder's; spelled as given, without a look at the disk.
 QStringList readFolders(const QString &relative);
+// folder with its last part spelled as an existing entry that matches it
+// without regard to case. Looks at the disk: away from the window's thread.
+QString inCase(const QString &folder);
 
 // The first of readFolders(folder) that holds a file named name; empty when none does.
 QString findFile(const QString &folder, const QString &name);

@@ -42,6 +42,15 @@ bool switchedOn()
     return main && main->TimeCrashSave->isActive();
 }
 
+// Looked at here, not under a wait: a tick must never start one.
+bool leftBefore(const QString &name)
+{
+    const QStringList folders = ProgramFolder::readFolders(QStringLiteral("Crash"));
+    return std::any_of(folders.cbegin(), folders.cend(), [&name](const QString &folder) {
+        return QFileInfo::exists(QDir(ProgramFolder::inCase(folder)).filePath(name));
+    });
+}
+
 } // namespace
 
 CrashSave::CrashSave(ComposerWindow *window) : QObject(window), m_window(window)
@@ -274,9 +283,7 @@ QString CrashSave::windowFile(const QString &tag)
     for (int number = 2; !m_number; ++number) {
         const bool held = std::any_of(savers().cbegin(), savers().cend(),
                                       [number](CrashSave *s) { return s->m_number == number; });
-        if (!held
-            && ProgramFolder::findFile(QStringLiteral("Crash"), QFileInfo(file(number)).fileName())
-                   .isEmpty())
+        if (!held && !leftBefore(QFileInfo(file(number)).fileName()))
             m_number = number;
     }
     return file(m_number);
