@@ -11,7 +11,9 @@
 #include "platform/sourcearea.h"
 #include "platform/windowdirectory.h"
 #include "platform/workerwait.h"
+#include "vevevodi/composerwindow.h"
 #include "support/files.h"
+#include "support/scriptedprompter.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void cleanup();
     void commandsCanBeGivenUp_data();
     void commandsCanBeGivenUp();
+    void failedOpenNamesTheFile_data();
+    void failedOpenNamesTheFile();
 
 private:
     void stall(bool on);
@@ -127,6 +131,7 @@ void TestStalledFs::init()
 void TestStalledFs::cleanup()
 {
     stall(false);
+    QFile::remove(m_flag + ".fail");
     ProgramFolder::setPathForTests(m_env.programFolder());
     TestEnv::unloadWindows();
 }
@@ -257,6 +262,40 @@ void TestStalledFs::commandsCanBeGivenUp()
     QVERIFY(w->isEnabled());
     QTest::keyClicks(w->area, "x");
     QVERIFY(w->area->text().contains('x'));
+}
+
+void TestStalledFs::failedOpenNamesTheFile_data()
+{
+    QTest::addColumn<bool>("composer");
+    QTest::newRow("source window") << false;
+    QTest::newRow("composer") << true;
+}
+
+// A share that answers only after a long wait, and then with a failure: the
+// message names the file the user was waiting for.
+void TestStalledFs::failedOpenNamesTheFile()
+{
+    QFETCH(bool, composer);
+    if (!m_fuse)
+        QSKIP("needs a FUSE file system");
+    const QString file = QDir(m_share).filePath("ok.html");
+    QVERIFY(TestFiles::write(m_flag + ".fail", "fail"));
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", file});
+    p.expect(ScriptedPrompter::Message{"", "", Prompter::Icon::Critical});
+    stall(true);
+    QTimer::singleShot(2500, this, [this] { stall(false); });
+    if (composer) {
+        Quorl()->hide();
+        Composr()->show();
+        Composr()->Open();
+    } else {
+        Quorl()->show();
+        Quorl()->Open();
+    }
+    QV_VERIFY_PROMPTS(p);
+    const QString told = p.shownMessages().value(0);
+    QVERIFY2(told.contains(QDir::toNativeSeparators(file)), qPrintable(told));
 }
 
 QTEST_MAIN(TestStalledFs)

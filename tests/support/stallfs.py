@@ -51,6 +51,9 @@ class StallFs(Fuse):
 
     def read(self, path, size, offset):
         wait()
+        # A share that went away for good: its reads fail.
+        if os.path.exists(FLAG + '.fail'):
+            return -errno.EIO
         return CONTENT[offset:offset + size]
 
 
