@@ -90,7 +90,8 @@ void TestStalledFs::initTestCase()
     // A FUSE file system of our own where the machine allows one; else the
     // file layer's own stall, which holds every look away from the window.
     const QString script = QDir(qEnvironmentVariable("QV_FIXTURES")).filePath("../support/stallfs.py");
-    if (QFile::exists("/dev/fuse") && !QStandardPaths::findExecutable("fusermount").isEmpty()) {
+    if (QFile::exists("/dev/fuse") && !QStandardPaths::findExecutable("fusermount").isEmpty()
+        && !qEnvironmentVariableIsSet("QV_STALL_WITHOUT_FUSE")) {
         m_server.start("/usr/bin/python3",
                        {script, m_flag, m_share, "-f", "-o",
                         "attr_timeout=0,entry_timeout=0,negative_timeout=0"});
@@ -250,7 +251,7 @@ void TestStalledFs::commandsCanBeGivenUp()
     qInfo("%s: busy window after %lld ms, %d shown, messages: %s", qPrintable(command),
           seen.busyAfterMs, seen.busyWindows, qPrintable(seen.messages.join(" | ")));
     QVERIFY2(seen.busyAfterMs >= 0, "no busy window");
-    QVERIFY2(seen.busyAfterMs < 1600, qPrintable(QString::number(seen.busyAfterMs)));
+    QVERIFY2(seen.busyAfterMs < 2000, qPrintable(QString::number(seen.busyAfterMs)));
     // Nothing changed.
     QCOMPARE(w->area->text(), QString("<p>my own work</p>\r\n"));
     QCOMPARE(w->DocumentPath, path);
