@@ -30,10 +30,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Assistant: Quorl");
 
-QString crashFolder()
-{
-    return ProgramFolder::resolve(QStringLiteral("crash"));
-}
+const QString kFolder = QStringLiteral("Crash");
 
 // The composer becomes the visible window. It takes the source text only
 // when the source view is the one showing; otherwise it keeps its document.
@@ -100,9 +97,9 @@ bool loadIntoOwnWindow(const QString &file)
 }
 
 // A list entry names the crash file and, where known, the page's own file.
-QListWidgetItem *listEntry(const QString &folder, const QString &name)
+QListWidgetItem *listEntry(const QString &name)
 {
-    const QString document = CrashSave::documentOf(QDir(folder).filePath(name));
+    const QString document = CrashSave::documentOf(ProgramFolder::findFile(kFolder, name));
     auto *item = new QListWidgetItem(
         document.isEmpty() ? name : name + QStringLiteral("  (") + document + u')');
     item->setData(Qt::UserRole, name);
@@ -170,7 +167,9 @@ CrashWizard::CrashWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 void CrashWizard::load()
 {
     MakeTopmost(this);
-    if (!QFileInfo(crashFolder()).isDir()) {
+    const auto files =
+        FolderFiles::files(ProgramFolder::readFolders(kFolder), {QStringLiteral(".crw")});
+    if (!files) {
         m_refused = true;
         hide();
         Prompter::tell(QStringLiteral("Error 04:\r\nUnable to perform requested action."
@@ -179,8 +178,8 @@ void CrashWizard::load()
         unloadSelf();
         return;
     }
-    for (const QString &name : FolderFiles::files(crashFolder(), {QStringLiteral(".crw")}))
-        FileCrash->addItem(listEntry(crashFolder(), name));
+    for (const QString &name : *files)
+        FileCrash->addItem(listEntry(name));
 }
 
 void CrashWizard::setVisible(bool visible)
@@ -277,7 +276,7 @@ void CrashWizard::loadDocument()
     }
     const QListWidgetItem *item = FileCrash->currentItem();
     const QString name = item ? item->data(Qt::UserRole).toString() : QString();
-    const QString file = item ? QDir(crashFolder()).filePath(name) : QString();
+    const QString file = item ? ProgramFolder::findFile(kFolder, name) : QString();
     const bool loaded = item
                         && (mainWindowTakes(name) ? loadIntoMainWindow(file)
                                                   : loadIntoOwnWindow(file));

@@ -1,9 +1,14 @@
 #include "editor/folderfiles.h"
 
+#include "platform/programfolder.h"
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
+#include "platform/workerwait.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <memory>
 
 namespace FolderFiles {
 
@@ -48,6 +53,33 @@ QStringList files(const QString &folder, const QStringList &suffixes)
         }
     }
     return found;
+}
+
+std::optional<QStringList> files(const QStringList &folders, const QStringList &suffixes)
+{
+    struct Listing {
+        bool found = false;
+        QStringList names;
+    };
+    const auto listing = std::make_shared<Listing>();
+    const QString what = QStringLiteral("Reading ")
+                         + (folders.isEmpty() ? QString() : QFileInfo(folders.first()).fileName());
+    // Given up, the folders list nothing: they are not missing.
+    if (!WorkerWait::run(what, [listing, folders, suffixes] {
+            for (const QString &given : folders) {
+                const QString folder = ProgramFolder::inCase(given);
+                if (!QFileInfo(folder).isDir())
+                    continue;
+                listing->found = true;
+                listing->names += files(folder, suffixes);
+            }
+        }))
+        return QStringList();
+    if (!listing->found)
+        return std::nullopt;
+    listing->names.removeDuplicates();
+    listing->names.sort(Qt::CaseInsensitive);
+    return listing->names;
 }
 
 QString withoutBlanks(const QString &text)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program's own data folders (templates, crash, restore points, tools): which
 // names may stand for a file in them, and what they hold.
 namespace FolderFiles {
@@ -26,6 +28,12 @@ QStringList regularFiles(const QString &folder, QDir::Filters filters,
 // The regular files of folder whose names end in one of suffixes (any case),
 // hidden files included, in order of name.
 QStringList files(const QString &folder, const QStringList &suffixes);
+
+// The same over several folders (ProgramFolder::readFolders), each name
+// once. Listed away from the window, under a wait the user may give up, so a
+// folder that does not answer leaves it usable. No value when none of the
+// folders is there; nothing listed when the user gave the listing up.
+std::optional<QStringList> files(const QStringList &folders, const QStringList &suffixes);
 
 // Every blank of text removed.
 QString withoutBlanks(const QString &text);

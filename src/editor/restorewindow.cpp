@@ -31,10 +31,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Assistant: Quorl");
 
-QString crashFolder()
-{
-    return ProgramFolder::resolve(QStringLiteral("crash"));
-}
+const QString kFolder = QStringLiteral("Crash");
 
 QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -159,7 +156,10 @@ void RestoreWindow::load()
 void RestoreWindow::refreshFiles()
 {
     File1->clear();
-    File1->addItems(FolderFiles::files(crashFolder(), {QStringLiteral(".rpw")}));
+    const auto files =
+        FolderFiles::files(ProgramFolder::readFolders(kFolder), {QStringLiteral(".rpw")});
+    if (files)
+        File1->addItems(*files);
 }
 
 void RestoreWindow::openWith(const QString &documentText)
@@ -221,7 +221,7 @@ void RestoreWindow::reportAndReturn(const QString &text)
 QString RestoreWindow::selectedFile() const
 {
     const QListWidgetItem *item = File1->currentItem();
-    return item ? QDir(crashFolder()).filePath(item->text()) : QString();
+    return item ? ProgramFolder::findFile(kFolder, item->text()) : QString();
 }
 
 void RestoreWindow::set()
@@ -232,7 +232,8 @@ void RestoreWindow::set()
         FolderFiles::reportInvalidName();
         return;
     }
-    const QString path = QDir(crashFolder()).filePath(name + QStringLiteral(".rpw"));
+    const QString path =
+        ProgramFolder::writablePath(kFolder + u'/' + name + QStringLiteral(".rpw"));
     if (!RichText::writePlainTextFile(path, txtRestore->text())) {
         reportAndReturn(QStringLiteral("An error occurred when trying to save document."));
         return;

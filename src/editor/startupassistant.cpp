@@ -10,12 +10,14 @@
 #include "platform/htmleditview.h"
 #include "platform/plaintext.h"
 #include "platform/prompter.h"
+#include "platform/regularfile.h"
 #include "platform/settingsstore.h"
 #include "platform/windowplacement.h"
 #include "vevevodi/composerwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +32,16 @@ const QString kTitle = QStringLiteral("Assistant: Quorl");
 void reportError(const QString &text)
 {
     Prompter::tell(text, kTitle, Prompter::Icon::Critical);
+}
+
+// A file that failed to open, perhaps after a long wait, is named with why;
+// a read the user gave up needs no message.
+void reportOpenError(const QString &text, const QString &path, const QString &why)
+{
+    if (why == RegularFile::givenUp())
+        return;
+    reportError(text + QStringLiteral("\r\n") + QDir::toNativeSeparators(path)
+                + QStringLiteral("\r\n") + why);
 }
 
 QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
@@ -150,11 +162,12 @@ void StartUpAssistant::openExistingFile()
     dlg.DefaultExt = QStringLiteral("html");
     dlg.Filter = DocumentFiles::filter;
     if (dlg.ShowOpen() && !dlg.FileName.isEmpty()) {
-        if (Composr()->txtComp->LoadDocument(dlg.FileName, nullptr,
-                                             &Quorl()->documentFormat)) {
+        QString why;
+        if (Composr()->txtComp->LoadDocument(dlg.FileName, &why, &Quorl()->documentFormat)) {
             takeOpenedFile(dlg.FileName);
         } else {
-            reportError(QStringLiteral("Error 02:\r\nUnable to perform selected action"));
+            reportOpenError(QStringLiteral("Error 02:\r\nUnable to perform selected action"),
+                            dlg.FileName, why);
         }
     }
     closeAssistant();
@@ -167,9 +180,14 @@ void StartUpAssistant::openRecent()
     CommonDialog &dlg = Quorl()->comdlg;
     dlg.DefaultExt = QStringLiteral("html");
     dlg.Filter = DocumentFiles::filter;
-    if (path.isEmpty()
-        || !Composr()->txtComp->LoadDocument(path, nullptr, &Quorl()->documentFormat)) {
+    if (path.isEmpty()) {
         reportError(QStringLiteral("Error 05\r\nUnable to complete requested action."));
+        return;
+    }
+    QString why;
+    if (!Composr()->txtComp->LoadDocument(path, &why, &Quorl()->documentFormat)) {
+        reportOpenError(QStringLiteral("Error 05\r\nUnable to complete requested action."),
+                        path, why);
         return;
     }
     dlg.FileName = path;

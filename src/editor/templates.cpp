@@ -57,7 +57,8 @@ std::optional<Page> pageOf(SourceWindow *source)
 bool saveAs(const Page &page, const QString &name, bool *cancelled)
 {
     // A template keeps the encoding and line ends of the page it was made from.
-    const QString path = QDir(folder()).filePath(fileNameFor(name));
+    const QString path =
+        ProgramFolder::writablePath(QStringLiteral("templates/") + fileNameFor(name));
     const TextFiles::Format format = page.document().format;
     if (!page.composer) {
         *cancelled = false;
@@ -150,6 +151,11 @@ QString folder()
     return ProgramFolder::resolve(QStringLiteral("templates"));
 }
 
+QStringList folders()
+{
+    return ProgramFolder::readFolders(QStringLiteral("templates"));
+}
+
 QString fileNameFor(const QString &name)
 {
     return QStringLiteral("Temp") + FolderFiles::withoutBlanks(name) + QStringLiteral(".html");
@@ -163,17 +169,20 @@ QString displayName(const QString &fileName)
 
 QString pathFor(const QString &displayedName)
 {
-    return ProgramFolder::resolve(QStringLiteral("templates/temp") + displayedName
-                                  + QStringLiteral(".html"));
+    return ProgramFolder::findFile(QStringLiteral("templates"),
+                                   QStringLiteral("temp") + displayedName + QStringLiteral(".html"));
 }
 
-QStringList names()
+std::optional<QStringList> names()
 {
+    const auto files =
+        FolderFiles::files(folders(), {QStringLiteral(".htm"), QStringLiteral(".html")});
+    if (!files)
+        return std::nullopt;
     QStringList list;
-    const QStringList files =
-        FolderFiles::files(folder(), {QStringLiteral(".htm"), QStringLiteral(".html")});
-    for (const QString &file : files)
+    for (const QString &file : *files)
         list.append(displayName(file));
+    list.removeDuplicates();
     return list;
 }
 

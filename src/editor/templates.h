@@ -10,20 +10,25 @@ class ComposerWindow;
 class QWidget;
 class SourceWindow;
 
-// Page templates: "Temp" + name + ".html" in the program's templates folder,
+// Page templates: "Temp" + name + ".html" in the templates folder,
 // written from and opened into the composer.
 namespace Templates {
 
+// The program folder's templates folder, where templates go while it can be written.
 QString folder();
+// The folders templates are read from (the user's and the program's).
+QStringList folders();
 // The file a typed name is stored in: blanks removed, "Temp" + name + ".html".
 QString fileNameFor(const QString &name);
 // The name a file is listed under: without "Temp" and the last five
 // characters when it is longer than nine characters, otherwise whole.
 QString displayName(const QString &fileName);
-// The path a listed name is looked for under, matched without regard to case.
+// The path a listed name is looked for under, matched without regard to case;
+// empty when no folder holds it.
 QString pathFor(const QString &displayedName);
-// The listed names of the folder's .htm and .html files, in order of name.
-QStringList names();
+// The listed names of the folders' .htm and .html files, in order of name; no
+// value when no templates folder is there.
+std::optional<QStringList> names();
 
 // The name prompt's answer as a template name: blanks removed; no value for
 // Cancel, blanks only, or a name that would leave the folder (said so).

@@ -70,9 +70,10 @@ void TemplateManager::load()
 bool TemplateManager::fill()
 {
     listTemplates->clear();
-    if (!QFileInfo(Templates::folder()).isDir())
+    const auto names = Templates::names();
+    if (!names)
         return false;
-    listTemplates->addItems(Templates::names());
+    listTemplates->addItems(*names);
     return true;
 }
 

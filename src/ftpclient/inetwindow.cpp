@@ -469,7 +469,7 @@ void InetWindow::dirCommand()
 {
     DIR();
     if (!ListingText.isEmpty())
-        save(ProgramFolder::resolve(QStringLiteral("log.txt")), ListingText);
+        save(ProgramFolder::writablePath(QStringLiteral("log.txt")), ListingText);
 }
 
 void InetWindow::deleteCommand()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -260,12 +261,32 @@ void BusyWait::showWindow()
         window->setMinimumWidth(320);
         m_window = window;
     }
-    if (QWidget *over = QApplication::activeWindow()) {
-        m_window->adjustSize();
+    m_window->adjustSize();
+    if (QWidget *over = waitedFor())
         m_window->move(over->geometry().center() - m_window->rect().center());
-    }
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
     m_window->show();
     m_window->raise();
+}
+
+QWidget *BusyWait::waitedFor() const
+{
+    // Right after a dialog closed no window is active yet, and the one that
+    // was may be the closed dialog: the window the user works in is shown.
+    const auto shown = [this](QWidget *widget) {
+        return widget && widget->isVisible() && widget->window() != m_window;
+    };
+    for (QWidget *candidate : {QApplication::activeWindow(), m_active.data(),
+                               m_focus ? m_focus->window() : nullptr}) {
+        if (shown(candidate))
+            return candidate->window();
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (shown(widget) && widget->windowType() == Qt::Window)
+            return widget;
+    }
+    return nullptr;
 }
 
 bool BusyWait::isOurs(QObject *receiver) const

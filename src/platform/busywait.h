@@ -63,6 +63,8 @@ private:
     void end(Outcome outcome);
     void showWindow();
     bool isOurs(QObject *receiver) const;
+    // The window the wait is for, which its window shows centred on.
+    QWidget *waitedFor() const;
     void handOnHeld();
 
     QString m_what;

@@ -1,6 +1,7 @@
 #include "platform/filedialog.h"
 
 #include "platform/regularfile.h"
+#include "platform/workerwait.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace FileDialogs {
 
@@ -159,6 +161,45 @@ private:
     QString m_suffix;
 };
 
+struct Start {
+    QString folder;
+    QString file;
+};
+
+Start startNow(const QString &initialPath, const QString &last)
+{
+    Start start;
+    if (!initialPath.isEmpty()) {
+        const QFileInfo info(initialPath);
+        if (info.isDir()) {
+            start.folder = info.absoluteFilePath();
+        } else {
+            start.folder = info.absolutePath();
+            start.file = info.fileName();
+        }
+    }
+    if (start.folder.isEmpty() || !QFileInfo(start.folder).isDir())
+        start.folder = last.isEmpty() ? QDir::currentPath() : last;
+    if (RegularFile::inSpecialFolder(start.folder) || !QFileInfo(start.folder).isDir())
+        start.folder = QDir::homePath();
+    return start;
+}
+
+// The dialog examines its start folder on the window's thread as it opens,
+// so the folder is looked at here first, away from it: one on a share that
+// stopped answering would freeze the program. Given up, the dialog starts
+// in the home folder.
+Start startIn(const QString &initialPath)
+{
+    const auto start = std::make_shared<Start>();
+    const QString last = lastFolder();
+    const QString shown = QFileInfo(initialPath.isEmpty() ? last : initialPath).fileName();
+    if (WorkerWait::run(QStringLiteral("Looking at ") + shown,
+                        [start, initialPath, last] { *start = startNow(initialPath, last); }))
+        return *start;
+    return {QDir::homePath(), QString()};
+}
+
 } // namespace
 
 QAbstractFileIconProvider *typesByName()
@@ -170,21 +211,7 @@ QAbstractFileIconProvider *typesByName()
 std::unique_ptr<QFileDialog> create(const Prompter::FileRequest &request,
                                     QFileDialog::AcceptMode mode, QWidget *parent)
 {
-    QString folder;
-    QString file;
-    if (!request.initialPath.isEmpty()) {
-        const QFileInfo info(request.initialPath);
-        if (info.isDir()) {
-            folder = info.absoluteFilePath();
-        } else {
-            folder = info.absolutePath();
-            file = info.fileName();
-        }
-    }
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = lastFolder().isEmpty() ? QDir::currentPath() : lastFolder();
-    if (RegularFile::inSpecialFolder(folder))
-        folder = QDir::homePath();
+    const auto [folder, file] = startIn(request.initialPath);
 
     // The file name is selected only after the icon provider is in place.
     auto dialog = std::make_unique<TypedNameDialog>(parent, request.title, folder,

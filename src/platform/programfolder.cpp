@@ -1,14 +1,29 @@
 #include "platform/programfolder.h"
 
+#include "platform/prompter.h"
+#include "platform/workerwait.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace ProgramFolder {
 
 namespace {
 
 QString &overridePath()
+{
+    static QString path;
+    return path;
+}
+
+QString &userOverride()
 {
     static QString path;
     return path;
@@ -27,6 +42,26 @@ QString matchEntry(const QDir &dir, const QString &name)
     return name;
 }
 
+QString resolveIn(const QString &top, const QString &relative)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]+"));
+    QString current = top;
+    const QStringList segments = relative.split(separators, Qt::SkipEmptyParts);
+    for (const QString &segment : segments)
+        current = QDir(current).filePath(matchEntry(QDir(current), segment));
+    return QDir::cleanPath(current);
+}
+
+// Whether file can be written where it is: the one test that holds for
+// every user, root too, and for every cause (mode bits, a read-only mount,
+// a file where the folder should be).
+bool mayWrite(const QString &file)
+{
+    // A file of its own: the file itself may be being written meanwhile.
+    QTemporaryFile probe(QFileInfo(file).absolutePath() + QStringLiteral("/.probe-XXXXXX"));
+    return probe.open();
+}
+
 } // namespace
 
 QString path()
@@ -43,12 +78,73 @@ void setPathForTests(const QString &folder)
 
 QString resolve(const QString &relative)
 {
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]+"));
-    QString current = path();
-    const QStringList segments = relative.split(separators, Qt::SkipEmptyParts);
-    for (const QString &segment : segments)
-        current = QDir(current).filePath(matchEntry(QDir(current), segment));
-    return QDir::cleanPath(current);
+    return resolveIn(path(), relative);
+}
+
+QString userFolder()
+{
+    if (!userOverride().isEmpty())
+        return userOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void setUserFolderForTests(const QString &folder)
+{
+    userOverride() = folder;
+}
+
+QString writablePath(const QString &relative)
+{
+    const QString inProgram = resolve(relative);
+    // A folder removed from the program folder is missing, not read-only:
+    // writing there fails and says so.
+    if (!QFileInfo::exists(QFileInfo(inProgram).absolutePath()) || mayWrite(inProgram))
+        return inProgram;
+    const QString inUser = resolveIn(userFolder(), relative);
+    QDir().mkpath(QFileInfo(inUser).absolutePath());
+    return inUser;
+}
+
+QStringList readFolders(const QString &relative)
+{
+    QStringList folders{QDir::cleanPath(QDir(userFolder()).filePath(relative)),
+                        QDir::cleanPath(QDir(path()).filePath(relative))};
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString inCase(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return resolveIn(info.absolutePath(), info.fileName());
+}
+
+QString findFile(const QString &folder, const QString &name)
+{
+    const QStringList folders = readFolders(folder);
+    const auto found = std::make_shared<QString>();
+    // The folders may be on a share that stopped answering.
+    WorkerWait::run(QStringLiteral("Looking for ") + name, [folders, name, found] {
+        for (const QString &each : folders) {
+            const QString path = resolveIn(inCase(each), name);
+            if (QFileInfo(path).isFile()) {
+                *found = path;
+                return;
+            }
+        }
+    });
+    return *found;
+}
+
+void reportUnwritable(const QString &folder, const QString &reason, const QString &loss)
+{
+    static QSet<QString> told;
+    if (told.contains(loss))
+        return;
+    told.insert(loss);
+    Prompter::tell(QStringLiteral("Quorl cannot write to the folder \"%1\": %2.\r\n%3")
+                       .arg(QDir::toNativeSeparators(folder), reason, loss),
+                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
 }
 
 } // namespace ProgramFolder

@@ -182,7 +182,7 @@ QString ComposerWindow::crashFile() const
         return QString();
     if (!isMainComposer())
         return m_crashSave->windowFile(tag);
-    return ProgramFolder::resolve(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
+    return ProgramFolder::writablePath(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
 }
 
 void ComposerWindow::Exit()

@@ -50,6 +50,15 @@ bool switchedOn()
     return main && main->TimeCrashSave->isActive();
 }
 
+// Looked at here, not under a wait: a tick must never start one.
+bool leftBefore(const QString &name)
+{
+    const QStringList folders = ProgramFolder::readFolders(QStringLiteral("Crash"));
+    return std::any_of(folders.cbegin(), folders.cend(), [&name](const QString &folder) {
+        return QFileInfo::exists(QDir(ProgramFolder::inCase(folder)).filePath(name));
+    });
+}
+
 } // namespace
 
 CrashSave::CrashSave(ComposerWindow *window) : QObject(window), m_window(window)
@@ -212,6 +221,10 @@ void CrashSave::written(const QString &path, bool ok, const QString &reason)
     m_writing = false;
     if (!ok) {
         m_again = false;
+        ProgramFolder::reportUnwritable(
+            QFileInfo(path).absolutePath(), reason,
+            QStringLiteral("Crash save keeps no copy of your work, so a crash would lose it: "
+                           "save your work yourself to keep it safe."));
         if (failed)
             failed(reason);
         return;
@@ -253,14 +266,14 @@ void CrashSave::tellBehind()
 QString CrashSave::windowFile(const QString &tag)
 {
     const auto file = [&tag](int number) {
-        return ProgramFolder::resolve(QStringLiteral("Crash/") + tag + kWindowPart
-                                      + QString::number(number) + QStringLiteral(".crw"));
+        return ProgramFolder::writablePath(QStringLiteral("Crash/") + tag + kWindowPart
+                                           + QString::number(number) + QStringLiteral(".crw"));
     };
     // A file left by an earlier run may be the only copy of lost work.
     for (int number = 2; !m_number; ++number) {
         const bool held = std::any_of(savers().cbegin(), savers().cend(),
                                       [number](CrashSave *s) { return s->m_number == number; });
-        if (!held && !QFileInfo::exists(file(number)))
+        if (!held && !leftBefore(QFileInfo(file(number)).fileName()))
             m_number = number;
     }
     return file(m_number);

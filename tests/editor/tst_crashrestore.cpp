@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +105,9 @@ private Q_SLOTS:
     void specialFilesAreNotListed();
     void okWritesBothViews();
     void failuresAreReported();
+    void readOnlyProgramFolderKeepsWorkInUserFolder();
+    void listsBothFolders();
+    void unwritableEverywhereIsSaidOnce();
 
 private:
     void showComposer(const QString &html);
@@ -120,8 +124,12 @@ void TestCrashRestore::initTestCase()
 void TestCrashRestore::init()
 {
     m_env.clearSettings();
+    QFile::remove(crashFolder());
     QDir(crashFolder()).removeRecursively();
     QDir().mkpath(crashFolder());
+    const QString userCrash = QDir(m_env.userFolder()).filePath("Crash");
+    QFile::remove(userCrash);
+    QDir(userCrash).removeRecursively();
 }
 
 void TestCrashRestore::cleanup()
@@ -619,6 +627,91 @@ void TestCrashRestore::failuresAreReported()
     QV_VERIFY_PROMPTS(p);
     QVERIFY(!wizard->isVisible());
     QVERIFY(!WindowDirectory::isLoaded("crashRecover"));
+}
+
+// An installed program folder cannot be written by its users. Root writes
+// whatever the mode bits say, so a file stands where the crash folder should
+// be: no one can write into that.
+void TestCrashRestore::readOnlyProgramFolderKeepsWorkInUserFolder()
+{
+    QVERIFY(QDir(crashFolder()).removeRecursively());
+    QVERIFY(TestFiles::write(crashFolder(), "not a folder"));
+    const QDir user(QDir(m_env.userFolder()).filePath("Crash"));
+    ScriptedPrompter p;  // no message: nothing failed
+
+    showComposer("<p>typed work</p>");
+    Quorl()->star = "*";
+    Composr()->setCrashSave("doc", 1, true);
+    QVERIFY(TestEngine::waitUntil(
+        [&] { return TestFiles::bytes(user.filePath("doc.crw")).contains("typed work"); }, 5000));
+    Composr()->TimeCrashSave->stop();
+    CrashWizard *w = wizard("", "");
+    QCOMPARE(listEntries(w->FileCrash), QStringList{"doc.crw"});
+    w->hide();
+
+    Quorl()->area->setText("<p>kept point</p>");
+    openRestoreFromSource();
+    auto *r = WindowDirectory::touch<RestoreWindow>("restore");
+    r->txtPRestoreName->setText("point");
+    QTest::keyClick(r->txtPRestoreName, Qt::Key_Return);
+    QCOMPARE(listEntries(r->File1), QStringList{"point.rpw"});
+    QVERIFY(user.exists("point.rpw"));
+    r->txtRestore->setText(QString());
+    r->File1->setCurrentRow(0);
+    r->btnLoad->click();
+    QCOMPARE(r->txtRestore->text(), QString("<p>kept point</p>"));
+    QV_VERIFY_PROMPTS(p);
+    QCOMPARE(QFileInfo(crashFolder()).isFile(), true);
+}
+
+void TestCrashRestore::listsBothFolders()
+{
+    const QDir user(QDir(m_env.userFolder()).filePath("Crash"));
+    QVERIFY(QDir().mkpath(user.path()));
+    QVERIFY(TestFiles::write(crashPath("old.crw"), "<p>from the program folder</p>"));
+    QVERIFY(TestFiles::write(user.filePath("new.crw"), "<p>from the user folder</p>"));
+    QVERIFY(TestFiles::write(crashPath("a.rpw"), "{\\rtf1 a}"));
+    QVERIFY(TestFiles::write(user.filePath("b.rpw"), "{\\rtf1 b}"));
+    showComposer("<p>current</p>");
+    CrashWizard *w = wizard("", "");
+    QCOMPARE(listEntries(w->FileCrash), (QStringList{"new.crw", "old.crw"}));
+    w->FileCrash->setCurrentRow(0);
+    ScriptedPrompter p;
+    p.expect(Msg{"Are you sure you want to load this document?", kTitle, Icon::Question,
+                 Buttons::YesNo, Answer::Yes});
+    w->btnLoad->click();
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(settle(Composr()->txtComp));
+    QCOMPARE(TestEngine::body(Composr()->txtComp), QString("<p>from the user folder</p>"));
+
+    openRestoreFromSource();
+    auto *r = WindowDirectory::touch<RestoreWindow>("restore");
+    QCOMPARE(listEntries(r->File1), (QStringList{"a.rpw", "b.rpw"}));
+}
+
+// Where neither folder takes the crash file, the user hears of it at once,
+// with the folder and what it costs, and only once.
+void TestCrashRestore::unwritableEverywhereIsSaidOnce()
+{
+    QVERIFY(QDir(crashFolder()).removeRecursively());
+    QVERIFY(TestFiles::write(crashFolder(), "not a folder"));
+    const QString user = QDir(m_env.userFolder()).filePath("Crash");
+    QVERIFY(TestFiles::write(user, "not a folder either"));
+    showComposer("<p>work</p>");
+    Quorl()->star = "*";
+    ScriptedPrompter p;
+    p.expect(Msg{"", kTitle, Icon::Exclamation});
+    Composr()->setCrashSave("doc", 1, true);
+    QVERIFY(TestEngine::waitUntil([&] { return p.allAnswered(); }, 5000));
+    const QString told = p.shownMessages().value(0);
+    QVERIFY2(told.contains(QDir::toNativeSeparators(user)), qPrintable(told));
+    QVERIFY2(told.contains("Crash save keeps no copy of your work"), qPrintable(told));
+    QVERIFY(!Composr()->TimeCrashSave->isActive());
+    // Switched on again, it fails again without a second message.
+    Composr()->setCrashSave("doc", 1, true);
+    QTest::qWait(1500);
+    QVERIFY(!Composr()->TimeCrashSave->isActive());
+    QV_VERIFY_PROMPTS(p);
 }
 
 QTEST_MAIN(TestCrashRestore)

@@ -240,10 +240,12 @@ void TestStartUp::recentKeysFillListAndBothMenus()
                       list->visualItemRect(list->item(1)).center());
     QCOMPARE(assistant->listRecent->toolTip(), QString("Selected File:/pages/five.html"));
 
-    // A recent file that cannot be opened keeps the assistant open.
+    // A recent file that cannot be opened keeps the assistant open, and the
+    // message names it.
     ScriptedPrompter p;
-    p.expect(Msg{"Error 05\r\nUnable to complete requested action.", "Assistant: Quorl",
-                 Icon::Critical});
+    p.expect(Msg{"Error 05\r\nUnable to complete requested action.\r\n"
+                     + QDir::toNativeSeparators("/pages/five.html") + "\r\nThe file does not exist.",
+                 "Assistant: Quorl", Icon::Critical});
     assistant->openRecent();
     QV_VERIFY_PROMPTS(p);
     QVERIFY(WindowDirectory::isLoaded("StartUp"));

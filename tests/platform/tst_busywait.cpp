@@ -1,6 +1,7 @@
 #include "platform/busywait.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void heldKeysArriveInOrderAfterTheWait();
     void clicksElsewhereAreDropped();
     void whenNoneUnderWayWaitsForTheLast();
+    void showsOverTheWindowItWaitsFor();
 };
 
 void TestBusyWait::endsAsTold_data()
@@ -135,6 +137,35 @@ void TestBusyWait::whenNoneUnderWayWaitsForTheLast()
     outer.exec();
     QTRY_COMPARE(order, (QStringList{QStringLiteral("inner ended"), QStringLiteral("outer ends"),
                                      QStringLiteral("then")}));
+}
+
+// A wait that begins as a dialog closes finds no active window yet: its
+// window shows over the window it waits for all the same, not in a corner.
+void TestBusyWait::showsOverTheWindowItWaitsFor()
+{
+    QWidget main;
+    main.setGeometry(400, 300, 600, 400);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QDialog dialog(&main);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    dialog.hide();
+    QApplication::setActiveWindow(nullptr);
+    BusyWait::setShowAfterMs(50);
+    BusyWait wait(QStringLiteral("Opening page.html"));
+    QPoint centre;
+    QTimer::singleShot(300, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("BusyWait") && w->isVisible())
+                centre = w->geometry().center();
+        }
+        wait.finish();
+    });
+    QCOMPARE(wait.exec(), BusyWait::Outcome::Finished);
+    QVERIFY2((centre - main.geometry().center()).manhattanLength() < 20,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 QTEST_MAIN(TestBusyWait)

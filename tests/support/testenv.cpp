@@ -39,11 +39,13 @@ TestEnv::TestEnv()
     QDir(m_program.path()).mkpath(QStringLiteral("Crash"));
     QDir(m_program.path()).mkpath(QStringLiteral("tools"));
     ProgramFolder::setPathForTests(m_program.path());
+    ProgramFolder::setUserFolderForTests(m_user.path());
 }
 
 TestEnv::~TestEnv()
 {
     ProgramFolder::setPathForTests(QString());
+    ProgramFolder::setUserFolderForTests(QString());
 }
 
 QString TestEnv::scratch(const QString &name) const

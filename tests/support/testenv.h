@@ -3,8 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A private world for one test executable: settings and the program folder
-// live in temporary folders, and the program folder starts as a copy of data/.
+// A private world for one test executable: settings, the program folder and
+// the user's data folder live in temporary folders, and the program folder starts as a copy of data/.
 class TestEnv
 {
 public:
@@ -13,6 +13,8 @@ public:
 
     QString programFolder() const { return m_program.path(); }
     QString settingsFolder() const { return m_settings.path(); }
+    // The user's data folder, which takes what the program folder cannot.
+    QString userFolder() const { return m_user.path(); }
     // A scratch folder for documents the test writes.
     QString scratch(const QString &name = QString()) const;
     // Path of a file in tests/fixtures.
@@ -29,4 +31,5 @@ private:
     QTemporaryDir m_program;
     QTemporaryDir m_settings;
     QTemporaryDir m_scratch;
+    QTemporaryDir m_user;
 };
