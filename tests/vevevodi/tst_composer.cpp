@@ -308,8 +308,13 @@ void TestComposer::crashSaveFailureStopsAndSaysSo()
     QFETCH(bool, removeFolder);
     showComposer("<p>x</p>");
     const QString crash = QDir(m_env.programFolder()).filePath("Crash");
-    if (removeFolder)
+    ScriptedPrompter prompts;
+    if (removeFolder) {
         QVERIFY(QDir(crash).removeRecursively());
+        // A write that fails is said at once, besides the status panel.
+        prompts.expect(ScriptedPrompter::Message{{}, "Assistant: Quorl",
+                                                 Prompter::Icon::Exclamation});
+    }
     c->TimeCrashSaveTag = tag;
     c->TimeCrashSave->setInterval(100);
     c->TimeCrashSave->start();
@@ -319,6 +324,7 @@ void TestComposer::crashSaveFailureStopsAndSaysSo()
     QCOMPARE(c->TimeCrashSaveTag, tag);
     QCOMPARE(c->TimeCrashSave->interval(), 100);
     QVERIFY(!QFile::exists(QDir(m_env.programFolder()).filePath("outside.crw")));
+    QV_VERIFY_PROMPTS(prompts);
     QDir().mkpath(crash);
 }
 
