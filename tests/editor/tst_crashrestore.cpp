@@ -311,7 +311,9 @@ void TestCrashRestore::furtherWindowsHaveCrashFilesOfTheirOwn()
     QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(own).contains("viewer work"); },
                                   5000));
     QCOMPARE(viewer->crashFile(), own);
-    QVERIFY(TestFiles::bytes(crashPath("doc.crw")).contains("main work"));
+    // Each window's page answers in its own time: the main one may come second.
+    QVERIFY(TestEngine::waitUntil(
+        [] { return TestFiles::bytes(crashPath("doc.crw")).contains("main work"); }, 5000));
     // A window without unsaved work has no crash file.
     QTest::qWait(1200);
     QCOMPARE(QDir(crashFolder()).entryList(QDir::Files, QDir::Name),

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 
 #include <csignal>
@@ -803,10 +804,24 @@ void TestHtmlEditView::documentThatKillsTheRendererIsRefused()
     const QString tooLarge = "<html><head></head><body><p>too large</p></body></html>";
     const qint64 pid = v->page()->renderProcessPid();
     QVERIFY(pid > 0);
+    // Each document goes into a renderer of its own. The one that held the
+    // page is killed at once; should the new one take the page over before
+    // the engine sees that death, it is no longer the page's, and the renderer
+    // the document went into is the one to die.
+    bool died = false;
+    const auto seen = connect(v->page(), &QWebEnginePage::renderProcessTerminated, this,
+                              [&died] { died = true; });
+    const auto next = connect(v->page(), &QWebEnginePage::renderProcessPidChanged, this,
+                              [&died, pid](qint64 now) {
+                                  if (!died && now > 0 && now != pid)
+                                      ::kill(pid_t(now), SIGKILL);
+                              });
     v->setDocumentHtml(tooLarge);
     QVERIFY(!v->isIdle());
     ::kill(pid_t(pid), SIGKILL);
     QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 15000);
+    disconnect(seen);
+    disconnect(next);
     QCOMPARE(refused.at(0).at(0).toString(), tooLarge);
     QCOMPARE(read(*v), before);
     QCOMPARE(v->lastKnownHtml(), before);
