@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -165,6 +167,37 @@ void BusyWait::setWhat(const QString &what)
     m_what = what;
     if (m_label)
         m_label->setText(what);
+}
+
+void BusyWait::showWhile(const QString &what, const std::function<void()> &work)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+        || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        work();
+        return;
+    }
+    BusyWait wait(what);
+    wait.m_running = true;
+    ++s_underWay;
+    wait.m_loop = std::make_unique<QEventLoop>();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    wait.m_focus = QApplication::focusWidget();
+    wait.m_active = QApplication::activeWindow();
+    wait.showWindow();
+    wait.m_window->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->setEnabled(false);
+    // Painted before work holds the thread: a window system maps a window
+    // only when asked, and draws it only once it is mapped.
+    QElapsedTimer shown;
+    shown.start();
+    const QPointer<QWidget> window = wait.m_window;
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    } while (window && !(window->windowHandle() && window->windowHandle()->isExposed())
+             && shown.elapsed() < 250);
+    if (window)
+        window->repaint();
+    work();
+    wait.end(Outcome::Finished);
 }
 
 BusyWait::Outcome BusyWait::exec()

@@ -52,6 +52,12 @@ public:
     static int showAfterMs();
     static void setShowAfterMs(int ms);
 
+    // Runs work here and now with the wait's window shown and painted
+    // before it starts: work that must run on the window's thread (a widget's
+    // fill) and takes seconds is not taken for a freeze. Cancel cannot act
+    // meanwhile; input waits in its queue, in order, until work is done.
+    static void showWhile(const QString &what, const std::function<void()> &work);
+
     // Runs then from the event loop once no wait is under way (soon, when
     // none is), unless context is gone by then.
     static void whenNoneUnderWay(QObject *context, std::function<void()> then);

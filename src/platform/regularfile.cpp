@@ -190,21 +190,31 @@ QString named(const char *what, const QString &path)
 
 } // namespace
 
-bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
+bool readThen(const QString &path, std::function<void(QByteArray &&)> use, QString *error,
+              qint64 limit)
 {
     struct Read {
         bool ok = false;
-        QByteArray bytes;
         QString error;
     };
     const auto read = std::make_shared<Read>();
-    if (!WorkerWait::run(named("Opening ", path), [read, path, limit] {
-            read->ok = readNow(path, &read->bytes, &read->error, limit);
+    if (!WorkerWait::run(named("Opening ", path), [read, path, limit, use = std::move(use)] {
+            QByteArray bytes;
+            read->ok = readNow(path, &bytes, &read->error, limit);
+            if (read->ok)
+                use(std::move(bytes));
         }))
         return fail(error, givenUp());
-    if (!read->ok)
-        return fail(error, read->error);
-    *bytes = std::move(read->bytes);
+    return read->ok || fail(error, read->error);
+}
+
+bool readAll(const QString &path, QByteArray *bytes, QString *error, qint64 limit)
+{
+    // Shared: a read given up ends unseen, after bytes is gone.
+    const auto kept = std::make_shared<QByteArray>();
+    if (!readThen(path, [kept](QByteArray &&read) { *kept = std::move(read); }, error, limit))
+        return false;
+    *bytes = std::move(*kept);
     return true;
 }
 

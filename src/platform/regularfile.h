@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 // Reading a file the program names by path. Only regular files outside the
@@ -41,6 +43,10 @@ constexpr qint64 kLargestFile = 500'000'000;
 // answer leaves it usable, and the user may give the read up.
 bool readAll(const QString &path, QByteArray *bytes, QString *error = nullptr,
              qint64 limit = kLargestFile);
+// As readAll, then use takes the bytes on the same thread under the same
+// wait: what is made of a big file (its text) is made away from the window.
+bool readThen(const QString &path, std::function<void(QByteArray &&)> use,
+              QString *error = nullptr, qint64 limit = kLargestFile);
 
 // A SHA-256 digest of the regular file at path, read in pieces, so a file of
 // any size is checked in little memory, and away from the window; empty

@@ -1,5 +1,6 @@
 #include "platform/sourcearea.h"
 
+#include "platform/busywait.h"
 #include "platform/textfiles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QTextBlock>
@@ -162,6 +164,13 @@ bool hasLongLine(const QString &text)
     return false;
 }
 
+// Lines cost a fill most: 500 000 short lines took 1.6 s here, 65 MB in
+// 13 500 lines 0.8 s, 10 MB in 20 000 lines 0.1 s.
+bool fillIsFelt(const QString &text)
+{
+    return text.size() + 256 * text.count(u'\n') > 16'000'000;
+}
+
 } // namespace
 
 // Wrapping at words lays out a line in time that grows with the square of its
@@ -227,6 +236,21 @@ QString SourceArea::text() const
 }
 
 void SourceArea::setText(const QString &text)
+{
+    // A widget fills only on the window's thread: a fill of seconds shows
+    // the busy window first. Showing it runs events, which may end us.
+    if (fillIsFelt(text)) {
+        const QPointer<SourceArea> self(this);
+        BusyWait::showWhile(QStringLiteral("Showing the page's text"), [self, &text] {
+            if (self)
+                self->fill(text);
+        });
+    } else {
+        fill(text);
+    }
+}
+
+void SourceArea::fill(const QString &text)
 {
     // The text goes in as one edit that lays its lines out before the change
     // is reported, so the wrap that a long line needs is set beforehand.

@@ -80,6 +80,7 @@ private:
     void onContentsChange(int position, int removed, int added);
     void watchLongLines(int position, int removed, int added);
     bool findLongLines();
+    void fill(const QString &text);
     void setLongLines(bool on);
     void select(qsizetype start, qsizetype length);
     // Runs a key's own editing as one undo step with the typing just before

@@ -453,10 +453,27 @@ QString withLineEnds(const QString &text, LineEnd lineEnd)
 
 bool read(const QString &path, QString *text, QString *error, Format *format)
 {
-    QByteArray bytes;
-    if (!RegularFile::readAll(path, &bytes, error))
+    // Decoded where it is read: a big page takes a second to decode.
+    struct Decoded {
+        bool ok = false;
+        QString text;
+        Format format;
+        QString error;
+    };
+    const auto decoded = std::make_shared<Decoded>();
+    if (!RegularFile::readThen(path, [decoded](QByteArray &&bytes) {
+            decoded->ok = decode(bytes, &decoded->text, &decoded->format, &decoded->error);
+        }, error))
         return false;
-    return decode(bytes, text, format, error);
+    if (!decoded->ok) {
+        if (error)
+            *error = decoded->error;
+        return false;
+    }
+    *text = std::move(decoded->text);
+    if (format)
+        *format = decoded->format;
+    return true;
 }
 
 bool write(const QString &path, const QString &text, QString *error, const Format &format)

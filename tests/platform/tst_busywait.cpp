@@ -22,6 +22,7 @@ private Q_SLOTS:
     void clicksElsewhereAreDropped();
     void whenNoneUnderWayWaitsForTheLast();
     void showsOverTheWindowItWaitsFor();
+    void showWhileStandsBeforeTheWorkStarts();
 };
 
 void TestBusyWait::endsAsTold_data()
@@ -166,6 +167,36 @@ void TestBusyWait::showsOverTheWindowItWaitsFor()
     QCOMPARE(wait.exec(), BusyWait::Outcome::Finished);
     QVERIFY2((centre - main.geometry().center()).manhattanLength() < 20,
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+// Work that holds the window's thread cannot let the window show later: it
+// stands, exposed, before the work starts, and goes with it.
+void TestBusyWait::showWhileStandsBeforeTheWorkStarts()
+{
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    bool ran = false;
+    BusyWait::showWhile(QStringLiteral("Showing the page's text"), [&] {
+        ran = true;
+        QWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("BusyWait") && w->isVisible())
+                shown = w;
+        }
+        QVERIFY(shown);
+        QVERIFY(shown->windowHandle()->isExposed());
+        QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("lblWhat"))->text(),
+                 QStringLiteral("Showing the page's text"));
+        QVERIFY(!shown->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->isEnabled());
+        QVERIFY(BusyWait::isUnderWay());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    });
+    QVERIFY(ran);
+    QVERIFY(!BusyWait::isUnderWay());
+    QVERIFY(!QApplication::overrideCursor());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QLatin1String("BusyWait") || !w->isVisible());
 }
 
 QTEST_MAIN(TestBusyWait)

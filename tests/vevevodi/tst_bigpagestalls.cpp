@@ -1,0 +1,190 @@
+// A big page keeps the program busy for seconds after the page has answered
+// (the source window's fill, the composer's measure of a page it refuses):
+// the user sees the busy window within about a second, and the text arrives
+// whole.
+
+#include "app/windowregistry.h"
+#include "editor/menubuilder.h"
+#include "editor/optfunctions.h"
+#include "editor/sourcewindow.h"
+#include "platform/busywait.h"
+#include "platform/htmleditview.h"
+#include "platform/pagefit.h"
+#include "platform/sourcearea.h"
+#include "support/files.h"
+#include "support/scriptedprompter.h"
+#include "support/testenv.h"
+#include "vevevodi/composerwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using TestEngine::settle;
+
+// The longest time, from the moment the command began, that the window
+// neither answered nor showed a busy window.
+class StallWatch : public QObject
+{
+public:
+    StallWatch()
+    {
+        m_poll.setInterval(20);
+        connect(&m_poll, &QTimer::timeout, this, [this] { tick(); });
+        qApp->installEventFilter(this);
+        m_clock.start();
+        m_poll.start();
+    }
+    qint64 longestUnshown()
+    {
+        tick();
+        return m_longest;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched->objectName() != QLatin1String("BusyWait") || !watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Show) {
+            tick();
+            m_shown = true;
+        } else if (event->type() == QEvent::Hide) {
+            m_shown = false;
+            m_since = m_clock.elapsed();
+        }
+        return false;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        if (!m_shown)
+            m_longest = qMax(m_longest, now - m_since);
+        m_since = now;
+    }
+
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    qint64 m_since = 0;
+    qint64 m_longest = 0;
+    bool m_shown = false;
+};
+
+// lines lines of a paragraph of words words each, the last paragraph marked.
+QString pageOf(int lines, int words)
+{
+    QString page = "<html><head><title>T</title></head><body>\r\n";
+    page.reserve(lines * (words * 5 + 9));
+    const QString line = "<p>" + QString("word ").repeated(words) + "</p>\r\n";
+    for (int i = 0; i < lines; ++i)
+        page += line;
+    return page + "<p id=\"last\">end</p>\r\n</body></html>";
+}
+
+const ScriptedPrompter::Message kTooLarge{
+    "This page is too large for the composer. It stays in the source window, where it can be "
+    "edited and saved.",
+    "Assistant: Quorl", Prompter::Icon::Exclamation, Prompter::Buttons::Ok,
+    Prompter::Answer::Ok};
+
+// A window that freezes without a sign for longer is taken for hung; the
+// busy window itself shows after a second of a wait that answers.
+constexpr qint64 kFeltMs = 1000;
+
+} // namespace
+
+class TestBigPageStalls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup() { TestEnv::unloadWindows(); }
+    void editorSwitchShowsTheBusyWindow();
+    void refusedOpenShowsTheBusyWindow();
+
+private:
+    TestEnv m_env;
+    ComposerWindow *c = nullptr;
+    SourceWindow *q = nullptr;
+};
+
+void TestBigPageStalls::initTestCase()
+{
+    registerWindows();
+}
+
+void TestBigPageStalls::init()
+{
+    m_env.clearSettings();
+    BusyWait::setShowAfterMs(1000);
+    q = Quorl();
+    c = Composr();
+}
+
+void TestBigPageStalls::editorSwitchShowsTheBusyWindow()
+{
+    // 9.5 MB in 500 000 short lines, as dense as the composer takes.
+    const QString page = pageOf(500000, 2);
+    q->area->setText(page);
+    q->show();
+    ShowVevevodi();
+    QVERIFY(QTest::qWaitForWindowExposed(c));
+    QVERIFY(TestEngine::waitUntil([this] { return c->txtComp->isIdle(); }, 120000));
+    q->area->setText(QString());
+
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    Menus::find(c, "mnuViewEditor")->trigger();
+    const qint64 took = clock.elapsed();
+    const qint64 unshown = watch.longestUnshown();
+    qInfo("File > Editor took %lld ms, %lld ms at most without a busy window", took, unshown);
+    QVERIFY(q->isVisible());
+    QVERIFY(!c->isVisible());
+    const QString text = q->area->text();
+    QVERIFY(text.size() >= 9500000);
+    QVERIFY(text.contains("<p id=\"last\">end</p>"));
+    QCOMPARE(text.count("<p>"), 500000);
+    QVERIFY2(unshown < kFeltMs, qPrintable(QString::number(unshown)));
+}
+
+void TestBigPageStalls::refusedOpenShowsTheBusyWindow()
+{
+    const QString path = m_env.scratch("dense.html");
+    // Over the composer's limit in bytes.
+    const QString page = pageOf(PageFit::engineLimits().bytes / 5000 + 100, 1000);
+    QVERIFY(TestFiles::write(path, page.toUtf8()));
+    q->area->setText("<p>old</p>");
+    q->star.clear();
+    q->show();
+    ShowVevevodi();
+    QVERIFY(QTest::qWaitForWindowExposed(c));
+    QVERIFY(settle(c->txtComp));
+
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", path});
+    p.expect(kTooLarge);
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    Menus::find(c, "mnuOpen")->trigger();
+    QTRY_VERIFY(p.allAnswered());
+    const qint64 took = clock.elapsed();
+    const qint64 unshown = watch.longestUnshown();
+    qInfo("Open took %lld ms, %lld ms at most without a busy window", took, unshown);
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(q->isVisible());
+    QCOMPARE(q->area->text(), page);
+    QCOMPARE(q->DocumentPath, path);
+    QVERIFY2(unshown < kFeltMs, qPrintable(QString::number(unshown)));
+}
+
+QTEST_MAIN(TestBigPageStalls)
+#include "tst_bigpagestalls.moc"
