@@ -357,8 +357,10 @@ QString decode(const QByteArray &bytes, Format *format)
     QString text;
     if (decode(bytes, &text, format))
         return text;
-    if (format)
-        *format = Format{QStringLiteral("windows-1252")};
+    if (format) {
+        *format = Format();
+        format->encoding = QStringLiteral("windows-1252");
+    }
     return *TextEncodings::decode(bytes, QStringLiteral("windows-1252"));
 }
 

@@ -190,7 +190,8 @@ Seen TestStalledFs::runStalled(const std::function<void()> &command)
         command();
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 20000);
+    if (!QTest::qWaitFor([&] { return done; }, 20000))
+        qWarning("the command did not end within 20 s");
     *finished = true;
     watchdog.join();
     stall(false);

@@ -138,7 +138,7 @@ Sample sample(const QString &name)
     if (name == u"ISO-8859-16")
         return {"\xa4\xaa\xba\xde\xfe", QString::fromUtf8("\u20ac\u0218\u0219\u021a\u021b"),
                 "the engine knows no ISO-8859-16"};
-    return {highHalf()};
+    return {highHalf(), {}, nullptr};
 }
 
 // Why the engine does not know label, which the standard has.
