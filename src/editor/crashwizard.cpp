@@ -10,6 +10,7 @@
 #include "platform/typedkeys.h"
 #include "platform/prompter.h"
 #include "platform/windowplacement.h"
+#include "platform/workerwait.h"
 #include "vevevodi/composerwindow.h"
 #include "vevevodi/crashsave.h"
 
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -97,9 +100,8 @@ bool loadIntoOwnWindow(const QString &file)
 }
 
 // A list entry names the crash file and, where known, the page's own file.
-QListWidgetItem *listEntry(const QString &name)
+QListWidgetItem *listEntry(const QString &name, const QString &document)
 {
-    const QString document = CrashSave::documentOf(ProgramFolder::findFile(kFolder, name));
     auto *item = new QListWidgetItem(
         document.isEmpty() ? name : name + QStringLiteral("  (") + document + u')');
     item->setData(Qt::UserRole, name);
@@ -178,8 +180,16 @@ void CrashWizard::load()
         unloadSelf();
         return;
     }
-    for (const QString &name : *files)
-        FileCrash->addItem(listEntry(name));
+    // Each page's own name stands beside its crash file, on the same share.
+    const QStringList names = *files;
+    const auto documents = std::make_shared<QStringList>();
+    const bool named = WorkerWait::run(QStringLiteral("Reading the crash folder"),
+                                       [names, documents] {
+        for (const QString &name : names)
+            documents->append(CrashSave::documentOf(ProgramFolder::findFile(kFolder, name)));
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        FileCrash->addItem(listEntry(names.at(i), named ? documents->value(i) : QString()));
 }
 
 void CrashWizard::setVisible(bool visible)

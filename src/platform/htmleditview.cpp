@@ -8,6 +8,7 @@
 #include "platform/regularfile.h"
 #include "platform/textencodings.h"
 #include "platform/textfiles.h"
+#include "platform/workerwait.h"
 #include "platform/xhtml.h"
 
 #include <QChildEvent>
@@ -813,7 +814,13 @@ bool HtmlEditView::LoadDocument(const QString &pathOrUrl, QString *error,
     if (path.isEmpty()) {
         why = QStringLiteral("The file does not exist.");
     } else if (!TextFiles::read(path, &text, &why, &read)) {
-        if (why != RegularFile::givenUp() && !QFileInfo::exists(path))
+        // The file system may have stopped answering since the read: the
+        // look is waited for as the read was.
+        const auto missing = std::make_shared<bool>(false);
+        if (why != RegularFile::givenUp()
+            && WorkerWait::run(QStringLiteral("Checking ") + QFileInfo(path).fileName(),
+                               [path, missing] { *missing = !QFileInfo::exists(path); })
+            && *missing)
             why = QStringLiteral("The file does not exist.");
     } else if (!alive) {
         return false;  // the view went while the file was read
