@@ -671,7 +671,8 @@ QString HtmlEditView::bridgeSources() const
     });
     QString sources;
     for (const QWebEngineScript &script : scripts)
-        sources += QStringLiteral("try {\n") + script.sourceCode() + QStringLiteral("\n} catch (e) {}\n");
+        sources += QStringLiteral("try {\n") + script.sourceCode()
+                   + QStringLiteral("\n} catch (e) {}\n");
     return sources;
 }
 
