@@ -35,7 +35,8 @@ constexpr auto kCopyRewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnG
 
 QString untitledPreviewFile()
 {
-    return ProgramFolder::resolve(QStringLiteral("misc/untitled1.html"));
+    // An installed program folder is not the user's to write in.
+    return ProgramFolder::writablePath(QStringLiteral("misc/untitled1.html"));
 }
 
 } // namespace
@@ -249,7 +250,7 @@ void ComposerWindow::PreviewInBrowser()
         if (ok && !cleanup) {
             cleanup = true;
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                             [] { QFile::remove(untitledPreviewFile()); });
+                             [path] { QFile::remove(path); });
         }
     }
     if (!ok || !browserLauncher()(QUrl::fromLocalFile(path)))

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void previewReadsNoFile();
     void browserPreview_data();
     void browserPreview();
+    void browserPreviewOfAnUntitledPageInAnInstalledProgram();
     void highlightAndLinkReadTheSelection();
     void highlightWithoutAChoice();
     void highlightKeepsTheSelectionsMarkup();
@@ -396,6 +397,33 @@ void TestComposerDocument::browserPreview()
     } else {
         QCOMPARE(file, documentPath);
     }
+    QV_VERIFY_PROMPTS(prompter);
+}
+
+void TestComposerDocument::browserPreviewOfAnUntitledPageInAnInstalledProgram()
+{
+    // A file where misc/ stands cannot be written in, for root too, as an
+    // installed program folder cannot: the page goes to the user's folder.
+    QDir program(m_env.programFolder());
+    QVERIFY(program.rename("misc", "misc.kept"));
+    QVERIFY(TestFiles::write(program.filePath("misc"), "not a folder"));
+    showComposer("<html><head></head><body><p>installed</p></body></html>");
+    q->DocumentPath.clear();
+    QList<QUrl> launched;
+    const auto saved = ComposerWindow::browserLauncher();
+    ComposerWindow::browserLauncher() = [&](const QUrl &url) {
+        launched << url;
+        return true;
+    };
+    ScriptedPrompter prompter;  // no message: nothing failed
+    Menus::find(c, "mnuPrevIE")->trigger();
+    ComposerWindow::browserLauncher() = saved;
+    QFile::remove(program.filePath("misc"));
+    QVERIFY(program.rename("misc.kept", "misc"));
+    QCOMPARE(launched.size(), 1);
+    const QString file = launched[0].toLocalFile();
+    QVERIFY2(file.startsWith(m_env.userFolder()), qPrintable(file));
+    QVERIFY(TestFiles::bytes(file).contains("installed"));
     QV_VERIFY_PROMPTS(prompter);
 }
 
