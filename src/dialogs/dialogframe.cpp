@@ -1,7 +1,7 @@
 #include "dialogs/dialogframe.h"
 
 #include "dialogs/colourbutton.h"
-#include "dialogs/fieldnames.h"
+#include "platform/controlnames.h"
 #include "dialogs/numberfield.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"

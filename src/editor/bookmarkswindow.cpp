@@ -64,6 +64,7 @@ BookmarksWindow::BookmarksWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     listBookMarks = new QListWidget(this);
     listBookMarks->setObjectName(QStringLiteral("listBookMarks"));
+    listBookMarks->setAccessibleName(QStringLiteral("Bookmarks"));
     // The start tags stand beside the names, unseen.
     listAddress = new QListWidget(this);
     listAddress->setObjectName(QStringLiteral("listAddress"));

@@ -38,6 +38,7 @@ SourceWindow::SourceWindow(QWidget *parent)
 
     area = new SourceArea(this);
     area->setObjectName(QStringLiteral("area"));
+    area->setAccessibleName(QStringLiteral("HTML source"));
     QFont areaFont(QStringLiteral("Times New Roman"));
     areaFont.setPointSizeF(9.75);
     area->setFont(areaFont);

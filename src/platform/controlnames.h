@@ -7,3 +7,9 @@ class QWidget;
 // names the field by its label instead of by the frame around it. Labels
 // that have a buddy and fields that have a name or a label keep them.
 void nameFieldsByLabels(QWidget *window);
+
+// Gives every control of window that a screen reader would speak no name for
+// the name a sighted user reads beside it: its label, the titled frame it
+// stands alone in, else its tool tip (a picture button has nothing else).
+// Every window of the window directory goes through it when it loads.
+void nameControls(QWidget *window);

@@ -1,0 +1,147 @@
+// Every control a user can reach in every window of both programs has a name
+// that a screen reader speaks.
+#include "app/windowregistry.h"
+#include "ftpclient/ftpwindows.h"
+#include "platform/windowdirectory.h"
+#include "support/scriptedprompter.h"
+#include "support/testenv.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QWebEngineView>
+
+namespace {
+
+bool isControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollBar *>(w))
+        return false;
+    // The line edit inside a combo or spin box is part of that box.
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget())
+               && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractItemView *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QAbstractSlider *>(w)
+           || qobject_cast<const QWebEngineView *>(w);
+}
+
+// Hidden controls wait for a state the window reaches later; those on the
+// other pages of a stack or tab widget are a click away.
+bool reachable(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *at = w; at && at != window; at = at->parentWidget()) {
+        const bool page = qobject_cast<const QStackedWidget *>(at->parentWidget());
+        if (at->isHidden() && !page)
+            return false;
+    }
+    return true;
+}
+
+QString spokenName(QWidget *w)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return QString();
+    QString name = a->text(QAccessible::Name).trimmed();
+    if (name.isEmpty()) {
+        const auto labels = a->relations(QAccessible::Label);
+        if (!labels.isEmpty())
+            name = labels.constFirst().first->text(QAccessible::Name).trimmed();
+    }
+    return name;
+}
+
+QString describe(const QWidget *w)
+{
+    QString path = w->objectName();
+    if (path.isEmpty())
+        path = QString::fromLatin1(w->metaObject()->className());
+    for (const QWidget *at = w->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        if (!at->objectName().isEmpty() && !at->objectName().startsWith(u"qt_")) {
+            path = at->objectName() + u'/' + path;
+            break;
+        }
+    }
+    return path;
+}
+
+const char *const windows[] = {
+    // The authoring tool's windows, every registered name.
+    "Quorl", "Composr", "frmHelp", "EditProps", "frmAbout", "table", "rollover", "pageProps",
+    "MetaGen", "styleSheet", "styleSheetWiz", "NavMaker", "NavListURLs", "toolplugin",
+    "TheBrowser", "insHTML", "FileViewer", "frmSplash", "StartUp", "frmTip", "templates",
+    "frmMoreTemp", "crashRecover", "restore", "TempClip", "bookmarks", "highlight", "hyperlinks",
+    "target", "mail", "frmFont", "frmImage", "JSConsole", "bullets", "ListURLs", "ombrel",
+    "prewizard", "OeditHTML", "OHelp", "FindMe", "frmrow", "visTbl", "rule", "heading",
+    "CursorArrow", "marquee", "styleText", "loading", "LManager", "LBoxProps", "LEditHTML",
+    "LHelp", "BMBoxProps", "formTextbox", "OformTextbox", "formTextArea", "OformTextArea",
+    "formList", "OformList", "formForm", "formButton", "OformButton", "formRadChk",
+    "OformRadChk", "formFile", "OformFile", "formFieldset", "OformFieldset", "formHidden",
+    "OformHidden",
+    // The FTP client's.
+    "frmInet", "frmSignin", "INETHelp"};
+
+} // namespace
+
+class TestControlNames : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+
+private:
+    TestEnv m_env;
+    ScriptedPrompter m_prompter;
+};
+
+void TestControlNames::initTestCase()
+{
+    registerWindows();
+    registerFtpWindows();
+}
+
+void TestControlNames::everyControlHasAName_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name : windows)
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestControlNames::everyControlHasAName()
+{
+    QFETCH(QString, window);
+    QVERIFY(WindowDirectory::isRegistered(window));
+    QWidget *w = WindowDirectory::touch(window);
+    QVERIFY(w);
+    w->show();
+    QStringList unnamed;
+    for (QWidget *control : w->findChildren<QWidget *>()) {
+        if (control->window() != w || !isControl(control) || !reachable(control, w))
+            continue;
+        if (spokenName(control).isEmpty())
+            unnamed << describe(control);
+    }
+    WindowDirectory::unload(window);
+    TestEnv::flushDeletes();
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+}
+
+QTEST_MAIN(TestControlNames)
+#include "tst_controlnames.moc"
