@@ -117,17 +117,6 @@ void nameFieldsByLabels(QWidget *window)
 
 namespace {
 
-bool isControl(const QWidget *w)
-{
-    if (qobject_cast<const QScrollBar *>(w))
-        return false;
-    if (qobject_cast<const QLineEdit *>(w))
-        return !qobject_cast<const QComboBox *>(w->parentWidget())
-               && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
-    return isField(w) || qobject_cast<const QAbstractButton *>(w)
-           || qobject_cast<const QAbstractSlider *>(w);
-}
-
 bool isSpoken(QWidget *w)
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
@@ -156,6 +145,17 @@ QString titleOfFrameHoldingOnly(QWidget *control)
 }
 
 } // namespace
+
+bool isControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollBar *>(w))
+        return false;
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget())
+               && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+    return isField(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QAbstractSlider *>(w);
+}
 
 void nameControls(QWidget *window)
 {

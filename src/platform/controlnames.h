@@ -13,3 +13,7 @@ void nameFieldsByLabels(QWidget *window);
 // stands alone in, else its tool tip (a picture button has nothing else).
 // Every window of the window directory goes through it when it loads.
 void nameControls(QWidget *window);
+
+// A control a user types in, chooses in or presses (scroll bars and the edit
+// inside a combo or spin box are parts of other controls).
+bool isControl(const QWidget *w);

@@ -2,6 +2,7 @@
 // that a screen reader speaks.
 #include "app/windowregistry.h"
 #include "ftpclient/ftpwindows.h"
+#include "platform/controlnames.h"
 #include "platform/windowdirectory.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -23,20 +24,9 @@
 
 namespace {
 
-bool isControl(const QWidget *w)
+bool isControlOrPage(const QWidget *w)
 {
-    if (qobject_cast<const QScrollBar *>(w))
-        return false;
-    // The line edit inside a combo or spin box is part of that box.
-    if (qobject_cast<const QLineEdit *>(w))
-        return !qobject_cast<const QComboBox *>(w->parentWidget())
-               && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
-    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
-           || qobject_cast<const QAbstractSpinBox *>(w)
-           || qobject_cast<const QAbstractItemView *>(w)
-           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
-           || qobject_cast<const QAbstractSlider *>(w)
-           || qobject_cast<const QWebEngineView *>(w);
+    return isControl(w) || qobject_cast<const QWebEngineView *>(w);
 }
 
 // Hidden controls wait for a state the window reaches later; those on the
@@ -133,7 +123,7 @@ void TestControlNames::everyControlHasAName()
     w->show();
     QStringList unnamed;
     for (QWidget *control : w->findChildren<QWidget *>()) {
-        if (control->window() != w || !isControl(control) || !reachable(control, w))
+        if (control->window() != w || !isControlOrPage(control) || !reachable(control, w))
             continue;
         if (spokenName(control).isEmpty())
             unnamed << describe(control);
