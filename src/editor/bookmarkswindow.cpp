@@ -167,6 +167,6 @@ void showHyperlinkDialog()
     Openers::write(dialog, QStringLiteral("compOrEdit"), QStringLiteral("edit"));
     // Opened here last, it delivers here, whichever window opened it before.
     Openers::setOrigin(dialog, source);
-    Openers::write(dialog, QStringLiteral("txtTextToDisp"), source->area->selText());
+    Openers::presetSelection(dialog, QStringLiteral("txtTextToDisp"), source->area->selText());
     Openers::showWindow(dialog);
 }

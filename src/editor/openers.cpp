@@ -23,6 +23,8 @@ namespace {
 const char *const kMarkup = "qvSelectionMarkup";
 const char *const kShown = "qvSelectionShown";
 const char *const kOrigin = "qvOrigin";
+// The selection a box was preset with, markup or not.
+const char *const kGiven = "qvSelectionGiven";
 
 void keepMarkup(QLineEdit *box, const QString &html)
 {
@@ -47,6 +49,26 @@ QString markupOf(const QLineEdit *box)
 
 } // namespace
 
+void markSelection(QLineEdit *box, const QString &html)
+{
+    keepMarkup(box, html);
+    box->setProperty(kGiven, box->text());
+}
+
+void presetSelection(QWidget *window, const QString &field, const QString &text)
+{
+    if (auto *box = window->findChild<QLineEdit *>(field)) {
+        box->setText(text);
+        markSelection(box, QString());
+    }
+}
+
+bool showsSelection(const QLineEdit *box)
+{
+    const QVariant given = box->property(kGiven);
+    return given.isValid() && box->text() == given.toString();
+}
+
 QString content(const QLineEdit *box)
 {
     const QString html = markupOf(box);
@@ -57,6 +79,7 @@ void carry(const QLineEdit *from, QLineEdit *to)
 {
     to->setText(from->text());
     keepMarkup(to, markupOf(from));
+    to->setProperty(kGiven, showsSelection(from) ? QVariant(to->text()) : QVariant());
 }
 
 bool available(const Opener &opener)
@@ -171,7 +194,7 @@ void open(const Opener &opener, const Selection &selected, QWidget *origin)
         if (!write(dialog, preset.field, value))
             qWarning("%s has no field %s", qPrintable(opener.dialog), qPrintable(preset.field));
         else if (auto *box = dialog->findChild<QLineEdit *>(preset.field); box && isSelection)
-            keepMarkup(box, selected.html);
+            markSelection(box, selected.html);
     }
     QWidget *shown = opener.shows.isEmpty() ? dialog : WindowDirectory::touch(opener.shows);
     if (shown) {
