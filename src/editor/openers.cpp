@@ -1,5 +1,7 @@
 #include "editor/openers.h"
 
+#include "editor/documentstate.h"
+
 #include "platform/htmleditview.h"
 #include "platform/windowdirectory.h"
 
@@ -23,6 +25,8 @@ namespace {
 const char *const kMarkup = "qvSelectionMarkup";
 const char *const kShown = "qvSelectionShown";
 const char *const kOrigin = "qvOrigin";
+// The page the origin's document held then.
+const char *const kPage = "qvOriginPage";
 // The selection a box was preset with, markup or not.
 const char *const kGiven = "qvSelectionGiven";
 
@@ -164,6 +168,17 @@ void setOrigin(QWidget *window, QWidget *origin)
 {
     window->setProperty(kOrigin, origin ? QVariant::fromValue(QPointer<QWidget>(origin))
                                         : QVariant());
+    auto *document = dynamic_cast<DocumentWindow *>(origin);
+    window->setProperty(kPage, document ? QVariant(document->documentState().pageNumber())
+                                        : QVariant());
+}
+
+bool pageReplaced(const QWidget *window)
+{
+    const QVariant page = window ? window->property(kPage) : QVariant();
+    auto *document = dynamic_cast<DocumentWindow *>(origin(window));
+    return page.isValid() && document
+           && page.toULongLong() != document->documentState().pageNumber();
 }
 
 QWidget *origin(const QWidget *window)
@@ -178,8 +193,10 @@ bool originGone(const QWidget *window)
 
 void passOrigin(const QWidget *from, QWidget *to)
 {
-    if (from && to)
+    if (from && to) {
         to->setProperty(kOrigin, from->property(kOrigin));
+        to->setProperty(kPage, from->property(kPage));
+    }
 }
 
 void open(const Opener &opener, const Selection &selected, QWidget *origin)

@@ -59,6 +59,9 @@ void setOrigin(QWidget *window, QWidget *origin);
 QWidget *origin(const QWidget *window);
 // True when the window that opened window is gone.
 bool originGone(const QWidget *window);
+// True when the document of the window that opened window holds another
+// page now than it did then (File > New, Open, ...).
+bool pageReplaced(const QWidget *window);
 // A window that opens the next step of its tool hands its origin on.
 void passOrigin(const QWidget *from, QWidget *to);
 

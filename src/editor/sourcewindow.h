@@ -21,7 +21,7 @@ struct SourceText;
 
 // The source window "Quorl": the page as plain HTML text in `area`, and the
 // keeper of the document state both main windows share.
-class SourceWindow : public QMainWindow, public LoadStep
+class SourceWindow : public QMainWindow, public LoadStep, public DocumentWindow
 {
     Q_OBJECT
 
@@ -66,6 +66,7 @@ public:
     // the names below are the state's own fields.
     SourceArea *area = nullptr;
     DocumentState document;
+    DocumentState &documentState() override { return document; }
     QString &star = document.star;  // "*" after a change, empty after a save or New
     QString &DocumentPath = document.path;
     // How the document file was stored (encoding, mark, line ends); a new
