@@ -3,6 +3,12 @@
 #include "app/windowregistry.h"
 #include "ftpclient/ftpwindows.h"
 #include "platform/controlnames.h"
+#include "platform/htmlfinddialog.h"
+#include "platform/htmlfontdialog.h"
+#include "platform/htmlimagedialog.h"
+#include "platform/htmllinkdialog.h"
+#include "platform/pagedialog.h"
+#include "platform/spelldialog.h"
 #include "platform/windowdirectory.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -13,6 +19,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -21,6 +28,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<QWidget *()>)
 
 namespace {
 
@@ -69,6 +81,19 @@ QString describe(const QWidget *w)
     return path;
 }
 
+QStringList unnamedIn(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->window() != window || !isControlOrPage(control)
+            || !reachable(control, window))
+            continue;
+        if (spokenName(control).isEmpty())
+            unnamed << describe(control);
+    }
+    return unnamed;
+}
+
 const char *const windows[] = {
     // The authoring tool's windows, every registered name.
     "Quorl", "Composr", "frmHelp", "EditProps", "frmAbout", "table", "rollover", "pageProps",
@@ -95,6 +120,8 @@ private Q_SLOTS:
     void initTestCase();
     void everyControlHasAName_data();
     void everyControlHasAName();
+    void everyEditingDialogControlHasAName_data();
+    void everyEditingDialogControlHasAName();
 
 private:
     TestEnv m_env;
@@ -121,15 +148,34 @@ void TestControlNames::everyControlHasAName()
     QWidget *w = WindowDirectory::touch(window);
     QVERIFY(w);
     w->show();
-    QStringList unnamed;
-    for (QWidget *control : w->findChildren<QWidget *>()) {
-        if (control->window() != w || !isControlOrPage(control) || !reachable(control, w))
-            continue;
-        if (spokenName(control).isEmpty())
-            unnamed << describe(control);
-    }
+    const QStringList unnamed = unnamedIn(w);
     WindowDirectory::unload(window);
     TestEnv::flushDeletes();
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+}
+
+using MakeDialog = std::function<QWidget *()>;
+
+void TestControlNames::everyEditingDialogControlHasAName_data()
+{
+    // The editing control's own dialogs, which no window directory loads.
+    QTest::addColumn<MakeDialog>("make");
+    QTest::newRow("link") << MakeDialog([] { return new HtmlLinkDialog; });
+    QTest::newRow("image") << MakeDialog([] { return new HtmlImageDialog(QDir::tempPath()); });
+    QTest::newRow("find") << MakeDialog([] { return new HtmlFindDialog(nullptr); });
+    QTest::newRow("font") << MakeDialog([] { return new HtmlFontDialog; });
+    QTest::newRow("spelling") << MakeDialog([] { return new SpellDialog; });
+    QTest::newRow("page prompt") << MakeDialog([] {
+        return new PageDialog(PageDialog::Kind::Prompt, "Name?", "x", true, nullptr);
+    });
+}
+
+void TestControlNames::everyEditingDialogControlHasAName()
+{
+    QFETCH(MakeDialog, make);
+    std::unique_ptr<QWidget> dialog(make());
+    dialog->show();
+    const QStringList unnamed = unnamedIn(dialog.get());
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
 }
 
