@@ -394,11 +394,9 @@ void TestEncodingLabels::pageRoundTrip_data()
     QTest::newRow("big5: a letter with its mark, and back")
         << QByteArray("<meta charset=big5>\x88\x62\x88\x66")
         << QString::fromUtf8("<meta charset=big5>\u00ca\u0304\u00ca") << "Big5";
-    QTest::newRow("gbk: the euro sign's own byte, gb18030's four bytes")
+    QTest::newRow("gbk: the euro sign's two forms, gb18030's four bytes")
         << QByteArray("<meta charset=gb2312>\x80\x81\x30\x81\x30\xa2\xe3")
-        << QString::fromUtf8("<meta charset=gb2312>\u20ac\u0080") + keptByte(0xa2)
-               + keptByte(0xe3)
-        << "GBK";
+        << QString::fromUtf8("<meta charset=gb2312>\u20ac\u0080\u20ac") << "GBK";
     // The engine here reads that control character as U+001A.
     QTest::newRow("shift_jis: its control character, a user-defined character")
         << QByteArray("<meta charset=sjis>\x80\xf0\x40")
