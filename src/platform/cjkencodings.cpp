@@ -448,7 +448,7 @@ Decoded decodeByteWise(QByteArrayView bytes, Kind kind, Forms *forms)
             appendCode(&out.text, s.code);
             if (s.second)
                 appendCode(&out.text, s.second);
-            own.clear();
+            own.resize(0);
             const QByteArrayView used(p + i, s.length);
             if (forms && (!encodeCode(kind, s.code, &own)
                           || (s.second && !encodeCode(kind, s.second, &own)) || own != used))

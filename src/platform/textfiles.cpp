@@ -121,18 +121,15 @@ std::optional<QStringView> metaCharset(const TagAttributes &attrs)
 }
 
 // Whether a tag leaves the head, where a browser stops looking for a label:
-// any but those a head holds.
-bool endsHead(QStringView name, bool endTag)
+// any but those a head holds (a META between the head's end and the body
+// still goes into the head).
+bool endsHead(QStringView name)
 {
-    static const QStringList kInHead = {"base", "link", "meta", "noscript", "object",
-                                        "script", "style", "title"};
-    for (const QString &tag : kInHead) {
-        if (name.compare(tag, Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    const bool opens = name.compare(u"html", Qt::CaseInsensitive) == 0
-                       || name.compare(u"head", Qt::CaseInsensitive) == 0;
-    return !opens || endTag;
+    static const QStringList kInHead = {"base", "head", "html", "link", "meta",
+                                        "noscript", "object", "script", "style", "title"};
+    return std::none_of(kInHead.cbegin(), kInHead.cend(), [name](const QString &tag) {
+        return name.compare(tag, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // The first META in the head that names a charset browsers know decides, as
@@ -171,7 +168,7 @@ std::optional<QStringView> metaLabel(QStringView page, std::optional<QStringView
         qsizetype end = 0;
         const TagAttributes attrs = readAttributes(page, i, &end);
         at = end;
-        if (endsHead(name, endTag))
+        if (endsHead(name))
             break;
         if (endTag)
             continue;

@@ -268,6 +268,8 @@ void TestCjkEncodings::labelCountsWhereBrowsersFindIt_data()
         << "UTF-8";
     QTest::newRow("in the title's text")
         << "<html><head><title><meta charset=windows-1252></title>" + grosse << "UTF-8";
+    QTest::newRow("between the head and the body")
+        << QByteArray("<html><head></head><meta charset=euc-kr><body><p>\xb0\xa1") << "EUC-KR";
     QTest::newRow("after the head's other elements")
         << QByteArray("<!DOCTYPE html><html><head><base href=x><link rel=icon><script>1</script>"
                       "<noscript><meta charset=euc-kr></noscript><p>\xb0\xa1")
