@@ -468,7 +468,8 @@ std::optional<QString> decode(const QByteArray &bytes, const QString &name, Form
         return decodeOwn(bytes, *own);
     if (CjkEncodings::handles(name)) {
         Forms read;
-        CjkEncodings::Decoded decoded = CjkEncodings::decode(bytes, name, &read);
+        CjkEncodings::Decoded decoded =
+            CjkEncodings::decode(bytes, name, forms ? &read : nullptr);
         if (decoded.errors)
             return std::nullopt;
         if (forms)
