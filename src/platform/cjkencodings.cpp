@@ -466,6 +466,20 @@ const QByteArray kToRoman("\x1b(J");
 const QByteArray kToKatakana("\x1b(I");
 const QByteArray kToJis0208("\x1b$B");
 
+// ISO-2022-JP's forms are an escape and the character's bytes, after a mark:
+// kSwitch where the escape is written only when the state changes, kWritten
+// where the page had it just there, needed or not.
+constexpr char kSwitch = 'S';
+constexpr char kWritten = 'E';
+
+// The escape the encoder switches to for c.
+const QByteArray &escapeFor(char32_t c)
+{
+    if (c == 0xA5 || c == 0x203E)
+        return kToRoman;
+    return c < 0x80 ? kToAscii : kToJis0208;
+}
+
 Decoded decodeIso2022Jp(QByteArrayView bytes, Forms *forms)
 {
     enum State { Ascii, Roman, Katakana, Lead, Trail, EscapeStart, Escape };
@@ -473,6 +487,10 @@ Decoded decodeIso2022Jp(QByteArrayView bytes, Forms *forms)
     uchar lead = 0;
     bool output = false;
     qsizetype escapeAt = 0;
+    // The escape read last, and whether no character came since.
+    QByteArray escape;
+    bool fresh = false;
+    State before = Ascii;
     Decoded out;
     out.text.reserve(bytes.size());
     QList<Placed> placed;
@@ -480,9 +498,17 @@ Decoded decodeIso2022Jp(QByteArrayView bytes, Forms *forms)
         out.text += QChar(0xFFFD);
         out.errors = true;
     };
-    const auto put = [&](char32_t c, const QByteArray &form) {
+    // own: the bytes where the encoder would not write them for c.
+    const auto put = [&](char32_t c, const QByteArray &own, const QByteArray &bytes) {
         const qsizetype at = out.text.size();
         appendCode(&out.text, c);
+        const QByteArray &expected = escapeFor(c);
+        QByteArray form;
+        if (fresh && (escape != expected || before == outputState))
+            form = kWritten + escape + bytes;
+        else if (!own.isEmpty())
+            form = kSwitch + own + bytes;
+        fresh = false;
         if (forms && !form.isEmpty())
             placed.append({at, out.text.sliced(at), form});
     };
@@ -512,11 +538,12 @@ Decoded decodeIso2022Jp(QByteArrayView bytes, Forms *forms)
                 lead = uchar(b);
                 state = Trail;
             } else if (state == Katakana && inRange(b, 0x21, 0x5F)) {
-                put(0xFF61 - 0x21 + b, kToKatakana + char(b));
+                put(0xFF61 - 0x21 + b, kToKatakana, QByteArray(1, char(b)));
             } else if ((state == Ascii || state == Roman) && b <= 0x7F && b != 0x0E
                        && b != 0x0F) {
                 const bool roman = state == Roman;
-                put(roman && b == 0x5C ? 0xA5 : roman && b == 0x7E ? 0x203E : char32_t(b), {});
+                put(roman && b == 0x5C ? 0xA5 : roman && b == 0x7E ? 0x203E : char32_t(b), {},
+                    QByteArray(1, char(b)));
             } else {
                 fail();
             }
@@ -536,7 +563,7 @@ Decoded decodeIso2022Jp(QByteArrayView bytes, Forms *forms)
                 break;
             }
             const bool own = jis0208Pointers().value(c, -1) == pointer;
-            put(c, own ? QByteArray() : kToJis0208 + char(lead) + char(b));
+            put(c, own ? QByteArray() : kToJis0208, QByteArray(1, char(lead)) + char(b));
             break;
         }
         case EscapeStart:
@@ -563,7 +590,10 @@ Decoded decodeIso2022Jp(QByteArrayView bytes, Forms *forms)
             else if (first == 0x24 && (b == 0x40 || b == 0x42))
                 to = Lead;
             if (to) {
+                before = outputState;
                 state = outputState = *to;
+                escape = bytes.sliced(escapeAt, 3).toByteArray();
+                fresh = true;
                 ++i;
                 // Two switches with nothing between them are an error.
                 if (std::exchange(output, true))
@@ -682,10 +712,19 @@ QByteArray encodeIso2022Jp(QStringView text, const Forms *forms)
     };
     FormCursor cursor(forms);
     for (qsizetype i = 0; i < text.size();) {
-        if (const auto [bytes, length] = cursor.next(text, i); length > 0) {
-            const QByteArray escape = bytes.first(3);
-            enter(escape == kToKatakana ? Katakana : Jis0208, escape);
-            out += bytes.sliced(3);
+        if (const auto [form, length] = cursor.next(text, i); length > 0) {
+            const QByteArray escape = form.sliced(1, 3);
+            const State to = escape == kToAscii     ? Ascii
+                             : escape == kToRoman    ? Roman
+                             : escape == kToKatakana ? Katakana
+                                                     : Jis0208;
+            if (form.at(0) == kWritten) {
+                out += escape;
+                state = to;
+            } else {
+                enter(to, escape);
+            }
+            out += form.sliced(4);
             i += length;
             continue;
         }

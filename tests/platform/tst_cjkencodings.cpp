@@ -79,6 +79,11 @@ void TestCjkEncodings::codeReadsAsTheStandardSays_data()
     row("ISO-2022-JP", "\x1b$B-p\x1b(B", text("\u2252"));
     row("ISO-2022-JP", "\x1b(I1\x1b(B", text("\uff71"));
     row("ISO-2022-JP", "\x1b(J\\~\x1b(B", text("\u00a5\u203e"));
+    // Escapes the encoder writes otherwise: JIS C 6226's, Roman for ASCII,
+    // one that changes nothing.
+    row("ISO-2022-JP", "\x1b$@\"b\x1b(B", text("\u2252"));
+    row("ISO-2022-JP", "\x1b(Ja\\b\x1b(B", text("a\u00a5b"));
+    row("ISO-2022-JP", "\x1b(Ba\x1b$B\"b\x1b(B", text("a\u2252"));
     row("ISO-2022-JP", "\x1b(B\x1b$B\"b\x1b(B", QString());
     row("EUC-KR", "\x81\x41", text("\uac02"));
     row("EUC-KR", "\xc8\xfe", text("\ud79d"));
