@@ -208,7 +208,8 @@ void TestPageReading::pageLooksAsWithoutScripts_data()
     QTest::addColumn<QString>("shown");
     const QByteArray main = "body.is-preload #main { opacity: 0; }\n"
                             "#cover { position: fixed; inset: 0; background: #000; }\n";
-    const QByteArray noscript = "#main { opacity: 1 !important; }\n#cover { display: none; }\n";
+    const QByteArray noscript = "#main { opacity: 1 !important; background: url(../images/bg.png);"
+                                " }\n#cover { display: none; }\n";
     QTest::newRow("head: linked sheet beside the page")
         << QStringList{"index.html", "assets/css/main.css", "assets/css/noscript.css"}
         << QList<QByteArray>{
@@ -218,7 +219,8 @@ void TestPageReading::pageLooksAsWithoutScripts_data()
                "\"is-preload\">\n\t\t<div id=\"main\"><p>Text</p></div>\n\t\t<div id=\"cover\">"
                "</div>\n\t\t<script src=\"assets/js/main.js\"></script>\n\t</body></html>\n",
                main, noscript}
-        << "document.getElementById('main')"
+        << "(() => { const e = document.getElementById('main'); return getComputedStyle(e)"
+           ".backgroundImage.endsWith('/assets/images/bg.png\")') ? e : null; })()"
         << "1 visible box";
     QTest::newRow("head: style")
         << QStringList{"style.html"}

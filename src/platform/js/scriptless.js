@@ -67,11 +67,26 @@
 
     // ---- style sheets -------------------------------------------------------
 
+    // The engine reads an adopted sheet's addresses against the document:
+    // those of a linked sheet are made whole against the sheet's own.
+    const address = /url\(\s*(['"]?)([^'")]*)\1\s*\)/g;
+    function placed(text, url) {
+        return text.replace(address, (all, quote, ref) => {
+            if (/^(data:|#)/i.test(ref))
+                return all;
+            try {
+                return 'url(' + JSON.stringify(new URL(ref, url).href) + ')';
+            } catch (err) {
+                return all;
+            }
+        });
+    }
+
     function sheetOf(text, url, media) {
         const key = url + '\n' + media + '\n' + text;
         if (!made.has(key)) {
-            const s = new CSSStyleSheet({ baseURL: url, media: media });
-            s.replaceSync(text);
+            const s = new CSSStyleSheet({ media: media });
+            s.replaceSync(url === document.baseURI ? text : placed(text, url));
             made.set(key, s);
         }
         return made.get(key);
@@ -218,21 +233,33 @@
     }
 
     // A change that adds or takes a noscript, changes what one holds, or
-    // changes the children around one, lays out again.
-    function touches(record) {
-        const t = record.target;
-        if (record.type === 'characterData')
-            return !!t.parentNode && t.parentNode.localName === 'noscript';
-        if (t.localName === 'noscript' || hosts.has(t) || t.querySelector(':scope > noscript'))
-            return true;
+    // changes the children around one, lays out again. Each parent is looked
+    // at once however many of its children changed.
+    function touches(records) {
         const holds = (n) => n.nodeType === Node.ELEMENT_NODE
             && (n.localName === 'noscript' || hosts.has(n) || !!n.querySelector('noscript'));
-        return Array.from(record.addedNodes).some(holds)
-            || Array.from(record.removedNodes).some(holds);
+        const parents = new Set();
+        for (const r of records) {
+            if (r.type === 'characterData') {
+                if (r.target.parentNode && r.target.parentNode.localName === 'noscript')
+                    return true;
+            } else if (Array.from(r.addedNodes).some(holds)
+                       || Array.from(r.removedNodes).some(holds)) {
+                return true;
+            } else {
+                parents.add(r.target);
+            }
+        }
+        for (const t of parents) {
+            if (t.localName === 'noscript' || hosts.has(t)
+                    || (t.querySelector && t.querySelector(':scope > noscript')))
+                return true;
+        }
+        return false;
     }
 
     const observer = new MutationObserver((records) => {
-        if (on && records.some(touches))
+        if (on && touches(records))
             refresh();
     });
 
