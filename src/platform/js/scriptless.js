@@ -22,6 +22,7 @@
     const asked = new Set();     // addresses the view was asked to read
     let hosts = new Map();       // element -> its shadow root
     let parsed = new WeakMap();  // noscript -> what it holds, as made for its text
+    const laid = new WeakMap();  // shadow root -> what it was laid out with
     const fixed = new CSSStyleSheet();
     fixed.replaceSync('.qv-shown { display: contents; }\n'
                       + '.qv-shown, .qv-shown * { -webkit-user-modify: read-only !important;'
@@ -192,11 +193,19 @@
             }
             hosts.set(host, root);
         }
-        const shown = place.before.length + place.after.length > 0;
-        const parts = shown ? styles.map((e) => e.cloneNode(true)) : [];
-        const slot = document.createElement('slot');
-        root.replaceChildren(...parts, ...place.before, slot, ...place.after);
         root.adoptedStyleSheets = [fixed].concat(mine);
+        // Laid out again only when something changed, so what is shown does
+        // not flicker as the host's children change.
+        const shown = place.before.length + place.after.length > 0;
+        const sources = shown ? styles : [];
+        const now = sources.concat([null], place.before, [null], place.after);
+        const was = laid.get(root);
+        if (was && was.length === now.length && was.every((x, i) => x === now[i]))
+            return;
+        laid.set(root, now);
+        const slot = document.createElement('slot');
+        root.replaceChildren(...sources.map((e) => e.cloneNode(true)), ...place.before, slot,
+                             ...place.after);
     }
 
     function refresh() {
