@@ -397,6 +397,9 @@ void crashSaveRow(const QTemporaryDir &dir, const char *name, const QString &pag
     Prompter::install(&prompter);
     SourceWindow *source = Quorl();
     ComposerWindow *composer = Composr();
+    // Each page starts from an idle view; the engine may still be drawing
+    // the keys typed into the last one, which no row waits for at the end.
+    waitFor([&] { return composer->txtComp->isIdle(); });
     source->area->setText(page);
     source->show();
     ShowVevevodi();
@@ -456,8 +459,6 @@ void crashSaveRow(const QTemporaryDir &dir, const char *name, const QString &pag
     Prompter::install(nullptr);
     composer->hide();
     source->hide();
-    // The next page starts from an idle view.
-    waitFor([&] { return composer->txtComp->isIdle(); });
 }
 
 void crashSaveRows(const QTemporaryDir &dir)
