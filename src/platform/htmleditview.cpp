@@ -3,6 +3,7 @@
 #include "platform/busywait.h"
 #include "platform/documentscheme.h"
 #include "platform/htmlmarkup.h"
+#include "platform/pagesheets.h"
 #include "platform/processcpu.h"
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
@@ -134,6 +135,7 @@ public Q_SLOTS:
             m_display.start();
     }
     void changed() { Q_EMIT m_view->contentChanged(); }
+    void readSheets(const QStringList &urls) { m_view->readPageSheets(urls); }
 
 private:
     HtmlEditView *m_view;
@@ -249,6 +251,9 @@ HtmlEditView::HtmlEditView(QWidget *parent)
                                 QWebEngineScript::DocumentReady));
     scripts.insert(bridgeScript(QStringLiteral("qvobjects"),
                                 scriptSource(QStringLiteral(":/qv/js/objectediting.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvscriptless"),
+                                scriptSource(QStringLiteral(":/qv/js/scriptless.js")),
                                 QWebEngineScript::DocumentReady));
     applyObjectSettings();
 
@@ -656,6 +661,23 @@ void HtmlEditView::onLoadFinished(bool)
                                                               QWebEngineScript::ApplicationWorld);
                               self->beginDocument(op, fill);
                           });
+}
+
+void HtmlEditView::readPageSheets(const QStringList &urls)
+{
+    const Self self(this);
+    const QUrl token = m_token;
+    PageSheets::read(urls, token, this, [self, token](const PageSheets::Texts &texts) {
+        if (!self || token != self->m_token || texts.isEmpty())
+            return;
+        QJsonArray list;
+        for (const auto &[url, text] : texts)
+            list.append(QJsonArray{url, text});
+        self->page()->runJavaScript(
+            QStringLiteral("window.qvScriptless && qvScriptless.take(%1)")
+                .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))),
+            QWebEngineScript::ApplicationWorld);
+    });
 }
 
 QString HtmlEditView::bridgeSources() const

@@ -9,9 +9,16 @@
     window.qvBridge = B;
 
     let host = null;
+    let unread = [];
     new QWebChannel(qt.webChannelTransport, (channel) => {
         host = channel.objects.qvHost;
+        if (unread.length)
+            host.readSheets(unread.splice(0));
     });
+
+    // Asks the view for the text of style sheets the page names (for the
+    // look of a page without scripts); qvScriptless.take() gets them.
+    B.readSheets = (urls) => host ? host.readSheets(urls) : unread.push(...urls);
 
     function tell(name, arg) {
         if (host && B.editing)
@@ -246,6 +253,8 @@
             select(placed[0], placed[1]);
         placed = null;
         B.setDetails(editing && showDetails);
+        if (editing && window.qvScriptless)
+            qvScriptless.start();
         if (window.qvEdit) {
             window.qvEdit.snapToGrid = snap;
             window.qvEdit.reset();
