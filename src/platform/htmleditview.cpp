@@ -143,7 +143,13 @@ private:
 class HtmlEditPage : public QWebEnginePage
 {
 public:
-    explicit HtmlEditPage(HtmlEditView *view) : QWebEnginePage(view), m_view(view) {}
+    // Each page has a profile of its own, which goes with the page: what the
+    // page stored (IndexedDB, caches) is released when it is no longer shown.
+    explicit HtmlEditPage(HtmlEditView *view)
+        : QWebEnginePage(DocumentScheme::newProfile(), view), m_view(view)
+    {
+        profile()->setParent(this);
+    }
 
     // The view goes while one of the page's boxes is open: the engine needs
     // the page until that call has returned, then the page goes too.
