@@ -161,10 +161,11 @@ DocumentScheme &DocumentScheme::instance()
     return *scheme;
 }
 
-QWebEngineProfile *DocumentScheme::newProfile(QObject *parent)
+QWebEngineProfile *DocumentScheme::newProfile()
 {
     DocumentScheme &scheme = instance();
-    auto *profile = new QWebEngineProfile(parent);
+    // Without a storage name the profile keeps everything in memory.
+    auto *profile = new QWebEngineProfile;
     profile->installUrlSchemeHandler(name(), &scheme);
     profile->setUrlRequestInterceptor(scheme.m_guard.get());
     // What its pages stored (hundreds of MB of IndexedDB blobs) is freed

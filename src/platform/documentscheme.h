@@ -44,7 +44,7 @@ public:
     // in memory and goes with the profile: every document is an origin of
     // its own that is never shown again, so what its pages store is of no
     // use once the view is gone.
-    static QWebEngineProfile *newProfile(QObject *parent = nullptr);
+    static QWebEngineProfile *newProfile();
 
     enum class Scripts { Run, Still };
     // Puts html under a new origin as the document at path, read as type (an
