@@ -103,7 +103,8 @@ void TestPageCosts::showComposer(const QString &source)
     ShowVevevodi();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     c->activateWindow();
-    QVERIFY(settle(c->txtComp));
+    // A page of 20 000 images takes a while on a busy machine.
+    QVERIFY(TestEngine::waitUntil([this] { return c->txtComp->isIdle(); }, 60000));
 }
 
 void TestPageCosts::typeIntoComposer(const QString &keys)
@@ -143,6 +144,8 @@ void TestPageCosts::floodOfMissingFiles()
     const qint64 before = ProcessCosts::openFiles();
     showComposer(markup);
     typeIntoComposer("typed");
+    if (QTest::currentTestFailed())
+        return;
     PreviewWindow *shown = previewed ? preview() : nullptr;
     QVERIFY(!previewed || shown);
     qint64 most = 0;
@@ -184,6 +187,8 @@ void TestPageCosts::storedDataGoesWithThePreview()
         " t.objectStore('blobs').put(new Blob([new Uint8Array(8 << 20).fill(i)]), i);"
         " t.oncomplete = done; t.onerror = t.onabort = failed; }); }"
         " document.title = 'stored'; };</script>"));
+    if (QTest::currentTestFailed())
+        return;
     const qint64 before = ProcessCosts::residentMb();
     for (int round = 1; round <= 3; ++round) {
         PreviewWindow *shown = preview();
