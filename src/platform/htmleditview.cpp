@@ -145,7 +145,15 @@ private:
 class HtmlEditPage : public QWebEnginePage
 {
 public:
-    explicit HtmlEditPage(HtmlEditView *view) : QWebEnginePage(view), m_view(view) {}
+    // Each page has a profile of its own, which goes after the page: what the
+    // page stored (IndexedDB, caches) is released when it is no longer shown.
+    // Not as the page's child: the engine's widgets break on a page with a
+    // child of its own when a renderer is replaced.
+    explicit HtmlEditPage(HtmlEditView *view)
+        : QWebEnginePage(DocumentScheme::newProfile(), view), m_view(view)
+    {
+        connect(this, &QObject::destroyed, profile(), &QObject::deleteLater);
+    }
 
     // The view goes while one of the page's boxes is open: the engine needs
     // the page until that call has returned, then the page goes too.
