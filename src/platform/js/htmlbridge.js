@@ -438,7 +438,8 @@
         if (node instanceof CharacterData)
             node.insertData(Math.min(at, node.length), mark);
         else
-            node.insertBefore(node.ownerDocument.createTextNode(mark), node.childNodes[at] || null);
+            node.insertBefore(node.ownerDocument.createTextNode(mark),
+                              node.childNodes[at] || null);
     }
 
     // count characters that text does not hold, or null.

@@ -11,7 +11,7 @@
     const P = {};
     window.qvPaste = P;
 
-    // The text of the body as characters: the text nodes in order.
+    // The characters of the text nodes between two places, in order.
     function textRange(from, to) {
         const r = document.createRange();
         r.setStart(...from);
@@ -84,9 +84,16 @@
         return found;
     }
 
+    // The node and offset of the character at index i, found by halves.
     function charAt(nodes, i) {
-        for (const n of nodes) {
-            if (i >= n.at && i < n.at + n.node.data.length)
+        let low = 0, high = nodes.length - 1;
+        while (low <= high) {
+            const mid = (low + high) >> 1, n = nodes[mid];
+            if (i < n.at)
+                high = mid - 1;
+            else if (i >= n.at + n.node.data.length)
+                low = mid + 1;
+            else
                 return { node: n.node, offset: i - n.at };
         }
         return null;
@@ -107,7 +114,8 @@
         r.setEnd(b.node, b.offset);
         const common = r.commonAncestorContainer;
         for (const c of [a, b]) {
-            for (let el = c.node.parentElement; el && !el.contains(common); el = el.parentElement) {
+            for (let el = c.node.parentElement; el && !el.contains(common);
+                el = el.parentElement) {
                 if (!inlineDisplay.test(getComputedStyle(el).display))
                     return false;
             }
@@ -146,9 +154,13 @@
             : [p.source, p.source.trim()].find((s) => s.length === run);
         const wanted = (i) => i === p.before - 1 ? p.headChar
             : i === end ? p.tailChar : source ? source[i - p.before] : '';
-        for (let i = p.before - 1; i <= end; i++) {
-            if (wanted(i) === ' ')
-                plainAgain(nodes, i);
+        for (const n of nodes) {
+            for (let k = n.node.data.indexOf('\u00a0'); k >= 0;
+                k = n.node.data.indexOf('\u00a0', k + 1)) {
+                const i = n.at + k;
+                if (i >= p.before - 1 && i <= end && wanted(i) === ' ')
+                    plainAgain(nodes, i);
+            }
         }
         placeCaret(nodes, end);
     }
