@@ -257,6 +257,9 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     scripts.insert(bridgeScript(QStringLiteral("qvformat"),
                                 scriptSource(QStringLiteral(":/qv/js/inlineformat.js")),
                                 QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvpaste"),
+                                scriptSource(QStringLiteral(":/qv/js/pasteplace.js")),
+                                QWebEngineScript::DocumentReady));
     scripts.insert(bridgeScript(QStringLiteral("qvobjects"),
                                 scriptSource(QStringLiteral(":/qv/js/objectediting.js")),
                                 QWebEngineScript::DocumentReady));

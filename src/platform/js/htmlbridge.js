@@ -371,22 +371,17 @@
     B.htmlAndSelection = function () {
         const parts = documentParts();
         const html = parts.map((p) => p[1]).join('\n');
-        if (xml) {
-            // The engine's XML writer spells markup otherwise than the
-            // lengths below count: the caret goes to the body's start.
-            const open = /<body\b[^>]*>/.exec(html);
-            const at = open ? open.index + open[0].length : 0;
-            return [html, at, at];
-        }
         const body = document.body;
-        doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
-            .some(startsWithBreak);
         let range = selectionRange();
         if (range && !(body && body.contains(range.startContainer)))
             range = null;
         const start = range ? [range.startContainer, range.startOffset] : [body, 0];
         const end = range && body.contains(range.endContainer)
             ? [range.endContainer, range.endOffset] : start;
+        if (xml)
+            return [html, ...xmlPlaces(parts, html, start, end)];
+        doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
+            .some(startsWithBreak);
         const offset = ([node, at]) => {
             if (!node)
                 return 0;
@@ -400,6 +395,72 @@
         };
         return [html, offset(start), offset(end)];
     };
+
+    // The engine's XML writer spells markup its own way (namespaces declared
+    // where it needs them, empty elements closed by "/>"): the places are
+    // found in what it writes of a copy of the root that holds a mark at
+    // each. The body's start when that cannot be.
+    function xmlPlaces(parts, html, start, end) {
+        const open = /<body\b[^>]*>/.exec(html);
+        const fallback = open ? open.index + open[0].length : 0;
+        let before = 0;
+        for (const [root, text] of parts) {
+            if (root && root.contains(start[0]) && root.contains(end[0]))
+                return marked(root, text, start, end).map((at) => before + at);
+            before += text.length + 1;
+        }
+        return [fallback, fallback];
+
+        function marked(root, text, start, end) {
+            const marks = unusedMarks(html, 2);
+            if (!marks || !start[0])
+                return [fallback - before, fallback - before];
+            const copy = root.cloneNode(true);
+            const inCopy = ([node, at]) => [nodeAt(copy, pathFrom(root, node)), at];
+            const s = inCopy(start), e = inCopy(end);
+            // The end first: a mark put in before it would move it.
+            putMark(e, marks[1]);
+            putMark(s, marks[0]);
+            const written = new XMLSerializer().serializeToString(copy);
+            const i = written.indexOf(marks[0]), j = written.indexOf(marks[1]);
+            if (i < 0 || j < i || written.replace(marks[0], '').replace(marks[1], '') !== text)
+                return [fallback - before, fallback - before];
+            return [i, j - 1];
+        }
+    }
+
+    function pathFrom(root, node) {
+        const path = [];
+        for (let n = node; n !== root; n = n.parentNode)
+            path.push(Array.prototype.indexOf.call(n.parentNode.childNodes, n));
+        return path.reverse();
+    }
+
+    function nodeAt(root, path) {
+        let n = root;
+        for (const i of path)
+            n = n.childNodes[i];
+        return n;
+    }
+
+    function putMark([node, at], mark) {
+        if (node instanceof CharacterData)
+            node.insertData(Math.min(at, node.length), mark);
+        else
+            node.insertBefore(node.ownerDocument.createTextNode(mark),
+                              node.childNodes[at] || null);
+    }
+
+    // count characters that text does not hold, or null.
+    function unusedMarks(text, count) {
+        const marks = [];
+        for (let code = 0xfdd0; code < 0xfdf0 && marks.length < count; ++code) {
+            const mark = String.fromCharCode(code);
+            if (!text.includes(mark))
+                marks.push(mark);
+        }
+        return marks.length === count ? marks : null;
+    }
 
     // How much of root's markup (as markupOf writes it) comes before the
     // place (node, at) inside it. Each node is written once at most: linear.
@@ -505,12 +566,10 @@
         if (!body || offset <= 0)
             return null;
         const before = html.slice(0, offset);
-        let code = 0xfdd0;
-        while (code < 0xfdf0 && before.includes(String.fromCharCode(code)))
-            ++code;
-        if (code === 0xfdf0)
+        const marks = unusedMarks(before, 1);
+        if (!marks)
             return null;
-        const mark = String.fromCharCode(code);
+        const mark = marks[0];
         const apart = new DOMParser().parseFromString(before + mark, 'text/html');
         const walker = apart.createTreeWalker(apart, NodeFilter.SHOW_TEXT);
         let found = null;
