@@ -368,7 +368,7 @@ void SourceWindow::toolbarClick(const QString &buttonKey)
 
 void SourceWindow::wrapSelection(const QString &prefix, const QString &suffix)
 {
-    area->setSelText(prefix + area->selText() + suffix);
+    area->setSelText(pageMarkup(prefix) + area->selText() + pageMarkup(suffix));
 }
 
 void SourceWindow::alignLeft()

@@ -6,6 +6,8 @@
 #include "platform/clipboard.h"
 #include "platform/plaintext.h"
 #include "platform/sourcearea.h"
+#include "platform/xhtml.h"
+#include "platform/xmlform.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -173,6 +175,16 @@ void SourceWindow::paste()
     const QString text = Clipboard::text();
     if (!text.isEmpty())
         area->setSelText(text);
+}
+
+QString SourceWindow::pageMarkup(const QString &markup) const
+{
+    return Xhtml::judge(DocumentPath, area->text()).xhtml ? XmlForm::fragment(markup) : markup;
+}
+
+void SourceWindow::insertMarkup(const QString &markup)
+{
+    area->setSelText(pageMarkup(markup));
 }
 
 void SourceWindow::selectAll()

@@ -48,6 +48,11 @@ public:
     void toolbarClick(const QString &key);
     // Puts prefix + selection + suffix in place of the selection.
     void wrapSelection(const QString &prefix, const QString &suffix);
+    // Markup a command writes, in the page's own form: in a page that is
+    // XHTML its HTML tags go in as XML, so the file stays well-formed.
+    QString pageMarkup(const QString &markup) const;
+    // Puts markup, in the page's form, in place of the selection.
+    void insertMarkup(const QString &markup);
     void alignLeft();
     void alignCenter();
     void alignRight();

@@ -1,0 +1,71 @@
+// Markup made for HTML pages, put into a page read as XML.
+
+#include "platform/xmlform.h"
+
+#include <QTest>
+
+class TestXmlForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fragment_data();
+    void fragment();
+};
+
+void TestXmlForm::fragment_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("bold") << "<B>word</B>" << "<b>word</b>";
+    QTest::newRow("rule") << "<HR>" << "<hr />";
+    QTest::newRow("rule with attributes")
+        << "<HR align=center size=\"2\" NOSHADE>"
+        << "<hr align=\"center\" size=\"2\" noshade=\"noshade\" />";
+    QTest::newRow("table")
+        << "<TABLE border=\"1\" width=\"100%\">\r\n<tr>\r\n   <td> </td>\r\n</tr>\r\n</TABLE>"
+        << "<table border=\"1\" width=\"100%\">\r\n<tr>\r\n   <td> </td>\r\n</tr>\r\n</table>";
+    QTest::newRow("image, handler names, single quotes")
+        << "<IMG SRC='a.png' onMouseOver=\"go('x')\" ALT=a>"
+        << "<img src='a.png' onmouseover=\"go('x')\" alt=\"a\" />";
+    QTest::newRow("line and word breaks") << "a<BR>b<WBR>c" << "a<br />b<wbr />c";
+    QTest::newRow("XML form already") << "<p class=\"x\">a<br/>b<br />c</p><img src='i'/>"
+                                      << "<p class=\"x\">a<br/>b<br />c</p><img src='i'/>";
+    QTest::newRow("other vocabularies keep their case")
+        << "<svg viewBox=\"0 0 1 1\"><linearGradient gradientUnits=\"x\"/></svg>"
+        << "<svg viewBox=\"0 0 1 1\"><linearGradient gradientUnits=\"x\"/></svg>";
+    QTest::newRow("an unknown name in capitals") << "<QUOTE>q</QUOTE>" << "<quote>q</quote>";
+    QTest::newRow("text and comments stay")
+        << "<!-- <B> stays --><P>1 < 2 > 0 & more</P><!DOCTYPE x>"
+        << "<!-- <B> stays --><p>1 &lt; 2 > 0 &amp; more</p><!DOCTYPE x>";
+    QTest::newRow("references XML does not know")
+        << "<P>&nbsp;&copy;&amp;&#160;&#xA0;&lt;&unknown;</P>"
+        << "<p>&#160;&#169;&amp;&#160;&#xA0;&lt;&unknown;</p>";
+    QTest::newRow("ampersand and quote in values")
+        << "<A HREF=page.php?a=1&b=2 TITLE='say \"hi\"' data-x=\"a<b\">"
+        << "<a href=\"page.php?a=1&amp;b=2\" title='say \"hi\"' data-x=\"a&lt;b\">";
+    QTest::newRow("a repeated attribute keeps the first")
+        << "<A href=\"1\" HREF=\"2\">x</A>" << "<a href=\"1\">x</a>";
+    QTest::newRow("attributes without blanks between") << "<A href=\"1\"title=\"t\">"
+                                                       << "<a href=\"1\" title=\"t\">";
+    QTest::newRow("script text stays")
+        << "<SCRIPT language=\"JavaScript\">if (a<b) document.write('<BR>');</SCRIPT>"
+        << "<script language=\"JavaScript\">if (a<b) document.write('<BR>');</script>";
+    QTest::newRow("an unended tag stays") << "text <A href=\"x" << "text <A href=\"x";
+    QTest::newRow("processing instruction and CDATA")
+        << "<?php echo '<B>'; ?><![CDATA[<HR>]]>" << "<?php echo '<B>'; ?><![CDATA[<HR>]]>";
+    QTest::newRow("no markup") << "plain" << "plain";
+}
+
+void TestXmlForm::fragment()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, xml);
+    const QString written = XmlForm::fragment(markup);
+    QCOMPARE(written, xml);
+    // Passing it again changes nothing.
+    QCOMPARE(XmlForm::fragment(written), written);
+}
+
+QTEST_MAIN(TestXmlForm)
+#include "tst_xmlform.moc"
