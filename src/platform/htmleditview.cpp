@@ -134,6 +134,13 @@ public Q_SLOTS:
             m_display.start();
     }
     void changed() { Q_EMIT m_view->contentChanged(); }
+    void refused(const QString &why)
+    {
+        // Not inside the page's call: the question box would hold it.
+        QTimer::singleShot(0, m_view, [why] {
+            Prompter::tell(why, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+        });
+    }
 
 private:
     HtmlEditView *m_view;
