@@ -43,6 +43,10 @@ void SourceWindow::buildAssists()
         command(t.item, [this, t] {
             const QString startTag = pageMarkup(QLatin1String(t.startTag));
             const QString endTag = pageMarkup(QLatin1String(t.endTag));
+            // Taking a tag pair off is always possible.
+            if (!area->selText().startsWith(startTag, Qt::CaseInsensitive)
+                && !takesMarkupHere(startTag))
+                return;
             applyTransform([&](const SourceText &in) {
                 return TagToggles::toggle(in, startTag, endTag);
             });
@@ -52,11 +56,17 @@ void SourceWindow::buildAssists()
         return pageMarkup(markup);
     };
     command("mnuIndent", [this, form] {
-        applyTransform([&form](const SourceText &in) { return TagToggles::indent(in, form); });
+        if (takesMarkupHere(QStringLiteral("<BLOCKQUOTE>")))
+            applyTransform([&form](const SourceText &in) {
+                return TagToggles::indent(in, form);
+            });
     });
     transform("mnuOutdent", TagToggles::outdent);
     command("mnuParagraph", [this, form] {
-        applyTransform([&form](const SourceText &in) { return TagToggles::paragraph(in, form); });
+        if (takesMarkupHere(QStringLiteral("<P>")))
+            applyTransform([&form](const SourceText &in) {
+                return TagToggles::paragraph(in, form);
+            });
     });
     wrap("mnuAJustify", "<P align=\"justify\">", "</P>");
     wrap("mnuNoBreak", "<NOBR>", "</NOBR>");

@@ -5,6 +5,7 @@
 #include "editor/sourcepagecommands.h"
 #include "platform/clipboard.h"
 #include "platform/plaintext.h"
+#include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/xhtml.h"
 #include "platform/xmlform.h"
@@ -184,7 +185,23 @@ QString SourceWindow::pageMarkup(const QString &markup) const
 
 void SourceWindow::insertMarkup(const QString &markup)
 {
-    area->setSelText(pageMarkup(markup));
+    if (takesMarkupHere(markup))
+        area->setSelText(pageMarkup(markup));
+}
+
+bool SourceWindow::takesMarkupHere(const QString &markup) const
+{
+    if (!XmlForm::holdsElement(markup))
+        return true;
+    const QString text = area->text();
+    if (!XmlForm::inForeignContent(text, area->selStart())
+        && !XmlForm::inForeignContent(text, area->selStart() + area->selLength()))
+        return true;
+    Prompter::tell(QStringLiteral("This place is inside SVG or MathML, which shows no HTML "
+                                  "elements inside it, so nothing was inserted. Put the caret "
+                                  "in the page's text outside it."),
+                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+    return false;
 }
 
 void SourceWindow::selectAll()

@@ -11,39 +11,41 @@ namespace XmlForm {
 
 namespace {
 
+QSet<QString> nameSet(std::initializer_list<const char *> names)
+{
+    QSet<QString> set;
+    for (const char *name : names)
+        set.insert(QString::fromLatin1(name));
+    return set;
+}
+
 const QSet<QString> &htmlElements()
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> set;
-        for (const char *name :
-             {"a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "audio",
-              "b", "base", "basefont", "bdi", "bdo", "bgsound", "big", "blink", "blockquote",
-              "body", "br", "button", "canvas", "caption", "center", "cite", "code", "col",
-              "colgroup", "data", "datalist", "dd", "del", "details", "dfn", "dialog", "dir",
-              "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font",
-              "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
-              "header", "hgroup", "hr", "html", "i", "iframe", "ilayer", "img", "input", "ins",
-              "isindex", "kbd", "keygen", "label", "layer", "legend", "li", "link", "listing",
-              "main", "map", "mark", "marquee", "menu", "meta", "meter", "multicol", "nav",
-              "nobr", "noembed", "noframes", "nolayer", "noscript", "object", "ol", "optgroup",
-              "option", "output", "p", "param", "picture", "plaintext", "pre", "progress", "q",
-              "rp", "rt", "ruby", "s", "samp", "script", "section", "select", "small", "source",
-              "spacer", "span", "strike", "strong", "style", "sub", "summary", "sup", "table",
-              "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "time", "title",
-              "tr", "track", "tt", "u", "ul", "var", "video", "wbr", "xmp"})
-            set.insert(QString::fromLatin1(name));
-        return set;
-    }();
+    static const QSet<QString> names = nameSet(
+        {"a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "audio",
+         "b", "base", "basefont", "bdi", "bdo", "bgsound", "big", "blink", "blockquote",
+         "body", "br", "button", "canvas", "caption", "center", "cite", "code", "col",
+         "colgroup", "data", "datalist", "dd", "del", "details", "dfn", "dialog", "dir",
+         "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font",
+         "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
+         "header", "hgroup", "hr", "html", "i", "iframe", "ilayer", "img", "input", "ins",
+         "isindex", "kbd", "keygen", "label", "layer", "legend", "li", "link", "listing",
+         "main", "map", "mark", "marquee", "menu", "meta", "meter", "multicol", "nav",
+         "nobr", "noembed", "noframes", "nolayer", "noscript", "object", "ol", "optgroup",
+         "option", "output", "p", "param", "picture", "plaintext", "pre", "progress", "q",
+         "rp", "rt", "ruby", "s", "samp", "script", "section", "select", "small", "source",
+         "spacer", "span", "strike", "strong", "style", "sub", "summary", "sup", "table",
+         "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "time", "title",
+         "tr", "track", "tt", "u", "ul", "var", "video", "wbr", "xmp"});
     return names;
 }
 
 bool isVoid(const QString &name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("basefont"), QStringLiteral("bgsound"), QStringLiteral("br"), QStringLiteral("col"),
-        QStringLiteral("embed"), QStringLiteral("frame"), QStringLiteral("hr"), QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("isindex"),
-        QStringLiteral("keygen"), QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"), QStringLiteral("spacer"),
-        QStringLiteral("track"), QStringLiteral("wbr")};
+    static const QSet<QString> names =
+        nameSet({"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr",
+                 "img", "input", "isindex", "keygen", "link", "meta", "param", "source",
+                 "spacer", "track", "wbr"});
     return names.contains(name);
 }
 
@@ -133,8 +135,7 @@ QString references(QStringView text, QChar quote = QChar())
             continue;
         }
         const QString name = text.mid(i + 1, j - i - 1).toString();
-        static const QSet<QString> xmlNames = {QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"), QStringLiteral("quot"),
-                                               QStringLiteral("apos")};
+        static const QSet<QString> xmlNames = nameSet({"amp", "lt", "gt", "quot", "apos"});
         const QString character =
             xmlNames.contains(name) || isNumericReference(name) ? QString()
                                                                 : entityCharacter(name);
@@ -274,7 +275,73 @@ qsizetype after(QStringView s, qsizetype from, QStringView close)
     return at < 0 ? s.size() : at + close.size();
 }
 
+// Calls piece(start, end, name, kind) for each tag of s before until, in
+// order; comments, declarations and a script's or a style's text are
+// skipped. kind: 's' a start tag, 'e' an end tag, 'c' one that closes itself.
+template<typename Piece>
+void eachTag(QStringView s, qsizetype until, Piece piece)
+{
+    for (qsizetype i = s.indexOf(u'<'); i >= 0 && i + 1 < until; i = s.indexOf(u'<', i + 1)) {
+        const QStringView rest = s.mid(i);
+        const QChar next = s.at(i + 1);
+        if (rest.startsWith(u"<!--")) {
+            i = after(s, i + 4, u"-->") - 1;
+        } else if (rest.startsWith(u"<![CDATA[")) {
+            i = after(s, i + 9, u"]]>") - 1;
+        } else if (next == u'!' || next == u'?') {
+            i = after(s, i + 2, u">") - 1;
+        } else if (next == u'/' && i + 2 < s.size() && isAsciiLetter(s.at(i + 2))) {
+            qsizetype j = i + 2;
+            while (j < s.size() && !isSpace(s.at(j)) && s.at(j) != u'/' && s.at(j) != u'>')
+                ++j;
+            piece(s.mid(i + 2, j - i - 2).toString(), u'e');
+            i = j - 1;
+        } else if (isAsciiLetter(next)) {
+            const std::optional<Tag> tag = readStartTag(s, i);
+            if (!tag)
+                return;
+            const QString lower = tag->name.toLower();
+            piece(tag->name, tag->closed ? u'c' : u's');
+            i = tag->end - 1;
+            if (!tag->closed && (lower == u"script" || lower == u"style")) {
+                const qsizetype close =
+                    s.indexOf(QStringLiteral("</") + lower, tag->end, Qt::CaseInsensitive);
+                if (close < 0)
+                    return;
+                i = close - 1;
+            }
+        }
+    }
+}
+
 } // namespace
+
+bool inForeignContent(const QString &page, qsizetype at)
+{
+    // The elements that open and close such content, in the order they are open.
+    QStringList open;
+    eachTag(page, at, [&open](const QString &name, QChar kind) {
+        const QString lower = name.toLower();
+        if (lower != u"svg" && lower != u"math" && lower != u"foreignobject"
+            && lower != u"annotation-xml")
+            return;
+        if (kind == u's') {
+            open << lower;
+        } else if (kind == u'e') {
+            const qsizetype last = open.lastIndexOf(lower);
+            if (last >= 0)
+                open.resize(last);
+        }
+    });
+    return !open.isEmpty() && (open.last() == u"svg" || open.last() == u"math");
+}
+
+bool holdsElement(const QString &markup)
+{
+    bool holds = false;
+    eachTag(markup, markup.size(), [&holds](const QString &, QChar) { holds = true; });
+    return holds;
+}
 
 QString fragment(const QString &markup)
 {
@@ -313,7 +380,8 @@ QString fragment(const QString &markup)
             // A script's or a style's text is no markup.
             const QString lower = tag ? tag->name.toLower() : QString();
             if (tag && !tag->closed && (lower == u"script" || lower == u"style")) {
-                const qsizetype close = s.indexOf(QStringLiteral("</") + lower, end, Qt::CaseInsensitive);
+                const qsizetype close =
+                    s.indexOf(QStringLiteral("</") + lower, end, Qt::CaseInsensitive);
                 const qsizetype until = close < 0 ? s.size() : close;
                 piece += s.mid(end, until - end);
                 end = until;

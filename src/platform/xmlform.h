@@ -13,4 +13,11 @@ namespace XmlForm {
 // markup that is XML already, which passes unchanged.
 QString fragment(const QString &markup);
 
+// Whether the place at in page's markup lies inside SVG or MathML (but for
+// the places there that show HTML), where HTML elements are not shown.
+bool inForeignContent(const QString &page, qsizetype at);
+
+// Whether markup holds an element's tag (comments and text hold none).
+bool holdsElement(const QString &markup);
+
 } // namespace XmlForm

@@ -26,6 +26,17 @@ const QString kXhtml = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!DOCTYPE html>\r\n"
     "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
     "<body><p>alpha word omega</p></body></html>\r\n");
+const QString kSvgText = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!DOCTYPE html>\r\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
+    "<body><div><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 600 200\">"
+    "<text x=\"10\" y=\"50\"><tspan>alpha word omega</tspan></text></svg></div>"
+    "</body></html>\r\n");
+const QString kMath = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!DOCTYPE html>\r\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
+    "<body><p>Sum <math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>alpha</mi>"
+    "<mo>+</mo><mi>word</mi></math> omega</p></body></html>\r\n");
 const QString kHtml = QStringLiteral(
     "<!DOCTYPE html>\r\n<html><head><title>T</title></head>"
     "<body><p>alpha word omega</p></body></html>\r\n");
@@ -93,6 +104,7 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("written");  // what the page holds after it, around "word"
+    QTest::addColumn<bool>("refused");     // with a word, as HTML cannot show there
     struct Insert {
         const char *name;
         Command command;
@@ -165,7 +177,27 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
         for (const Insert &insert : inserts) {
             QTest::addRow("%s: %s", page.name, insert.name)
                 << page.file << page.page << insert.command
-                << QString::fromLatin1(page.xml ? insert.xml : insert.html);
+                << QString::fromLatin1(page.xml ? insert.xml : insert.html) << false;
+        }
+    }
+    // SVG text and MathML show no HTML inside them: elements are refused
+    // there, typed text lands.
+    const struct {
+        const char *name;
+        const QString &page;
+        const char *kept;
+    } foreign[] = {{"SVG text", kSvgText, "<tspan>alpha word omega</tspan>"},
+                   {"MathML", kMath, "<mi>alpha</mi><mo>+</mo><mi>word</mi>"}};
+    for (const auto &page : foreign) {
+        QTest::addRow("%s: typed word", page.name)
+            << "page.xhtml" << page.page << inserts[0].command << "word new" << false;
+        for (const Insert &insert : inserts) {
+            const QByteArray name = insert.name;
+            if (name == "Bold" || name == "Horizontal Rule" || name == "Table"
+                || name == "snippet" || name == "Line Break") {
+                QTest::addRow("%s: %s", page.name, insert.name)
+                    << "page.xhtml" << page.page << insert.command << page.kept << true;
+            }
         }
     }
 }
@@ -176,12 +208,19 @@ void TestSourceInserts::insertsTakeThePagesForm()
     QFETCH(QString, page);
     QFETCH(Command, command);
     QFETCH(QString, written);
+    QFETCH(bool, refused);
     SourceWindow *w = Quorl();
     w->show();
     const QString path = m_env.scratch(file);
     w->area->setText(page);
     w->DocumentPath = path;
     ScriptedPrompter p;
+    if (refused) {
+        p.expect(ScriptedPrompter::Message{
+            "This place is inside SVG or MathML, which shows no HTML elements inside it, so "
+            "nothing was inserted. Put the caret in the page's text outside it.",
+            "Assistant: Quorl", Prompter::Icon::Exclamation});
+    }
     command(w);
     if (QTest::currentTestFailed())
         return;
@@ -189,7 +228,7 @@ void TestSourceInserts::insertsTakeThePagesForm()
     QV_VERIFY_PROMPTS(p);
     const QString saved = QString::fromUtf8(TestFiles::bytes(path));
     QVERIFY2(saved.contains(written), qPrintable(saved));
-    if (page == kXhtml) {
+    if (page != kHtml) {
         QXmlStreamReader reader(saved);
         while (!reader.atEnd())
             reader.readNext();

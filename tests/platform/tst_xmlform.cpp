@@ -11,6 +11,8 @@ class TestXmlForm : public QObject
 private Q_SLOTS:
     void fragment_data();
     void fragment();
+    void inForeignContent_data();
+    void inForeignContent();
 };
 
 void TestXmlForm::fragment_data()
@@ -65,6 +67,32 @@ void TestXmlForm::fragment()
     QCOMPARE(written, xml);
     // Passing it again changes nothing.
     QCOMPARE(XmlForm::fragment(written), written);
+}
+
+void TestXmlForm::inForeignContent_data()
+{
+    // The place asked about is the '|'.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("HTML") << "<body><p>a|b</p></body>" << false;
+    QTest::newRow("SVG text") << "<div><svg><text><tspan>a|b</tspan></text></svg></div>" << true;
+    QTest::newRow("after the drawing") << "<svg><text>a</text></svg><p>|</p>" << false;
+    QTest::newRow("a drawing that closes itself") << "<SVG/><p>|</p>" << false;
+    QTest::newRow("MathML") << "<p><math><mi>x|</mi></math></p>" << true;
+    QTest::newRow("HTML in a foreignObject")
+        << "<svg><foreignObject><p>a|</p></foreignObject></svg>" << false;
+    QTest::newRow("after a foreignObject")
+        << "<svg><foreignObject><p>a</p></foreignObject><text>|</text></svg>" << true;
+    QTest::newRow("in comments and scripts, no tag counts")
+        << "<!-- <svg> --><script>'<svg>'</script><p>|</p>" << false;
+}
+
+void TestXmlForm::inForeignContent()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, foreign);
+    const qsizetype at = page.indexOf(u'|');
+    QCOMPARE(XmlForm::inForeignContent(page.remove(at, 1), at), foreign);
 }
 
 QTEST_MAIN(TestXmlForm)
