@@ -316,6 +316,38 @@ void eachTag(QStringView s, qsizetype until, Piece piece)
 
 } // namespace
 
+QString edited(const QString &before, const QString &after, qsizetype *caret)
+{
+    const qsizetype shorter = qMin(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head
+           && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    qsizetype start = head;
+    qsizetype end = after.size() - tail;
+    if (start == end)
+        return after;  // only taken away
+    // A stretch that begins or ends inside a tag takes the whole tag.
+    if (start > 0) {
+        const qsizetype open = after.lastIndexOf(u'<', start - 1);
+        if (open > after.lastIndexOf(u'>', start - 1))
+            start = open;
+    }
+    const qsizetype close = after.indexOf(u'>', end);
+    const qsizetype next = after.indexOf(u'<', end);
+    if (close >= 0 && (next < 0 || close < next))
+        end = close + 1;
+    const QString formed = fragment(after.mid(start, end - start));
+    if (caret && *caret >= end)
+        *caret += formed.size() - (end - start);
+    else if (caret && *caret > start)
+        *caret = start + fragment(after.mid(start, *caret - start)).size();
+    return after.left(start) + formed + after.mid(end);
+}
+
 bool inForeignContent(const QString &page, qsizetype at)
 {
     // The elements that open and close such content, in the order they are open.

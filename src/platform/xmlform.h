@@ -13,6 +13,11 @@ namespace XmlForm {
 // markup that is XML already, which passes unchanged.
 QString fragment(const QString &markup);
 
+// after, an edit of the page before, with the stretch where the two differ
+// (widened to whole tags) in XML form; *caret, a place in after, stays by
+// the text it stood at.
+QString edited(const QString &before, const QString &after, qsizetype *caret);
+
 // Whether the place at in page's markup lies inside SVG or MathML (but for
 // the places there that show HTML), where HTML elements are not shown.
 bool inForeignContent(const QString &page, qsizetype at);

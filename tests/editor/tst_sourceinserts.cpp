@@ -83,6 +83,8 @@ private Q_SLOTS:
     void cleanup();
     void insertsTakeThePagesForm_data();
     void insertsTakeThePagesForm();
+    void wholePageEditsTakeThePagesForm_data();
+    void wholePageEditsTakeThePagesForm();
 
 private:
     TestEnv m_env;
@@ -229,6 +231,43 @@ void TestSourceInserts::insertsTakeThePagesForm()
     const QString saved = QString::fromUtf8(TestFiles::bytes(path));
     QVERIFY2(saved.contains(written), qPrintable(saved));
     if (page != kHtml) {
+        QXmlStreamReader reader(saved);
+        while (!reader.atEnd())
+            reader.readNext();
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString() + u'\n' + saved));
+    }
+}
+
+void TestSourceInserts::wholePageEditsTakeThePagesForm_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("written");
+    const QString xml = "<title>T</title><meta http-equiv=\"imagetoolbar\" content=\"no\" />";
+    QTest::newRow("XHTML by name") << "chapter.xhtml" << kXhtml << xml;
+    QTest::newRow("XHTML by declaration") << "page.html" << kXhtml << xml;
+    QTest::newRow("HTML") << "page.html" << kHtml
+                          << "<title>T</title><META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">";
+}
+
+void TestSourceInserts::wholePageEditsTakeThePagesForm()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, page);
+    QFETCH(QString, written);
+    SourceWindow *w = Quorl();
+    w->show();
+    const QString path = m_env.scratch(file);
+    w->area->setText(page);
+    w->DocumentPath = path;
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::Message{});  // the tag was added
+    item(w, "mnuDisImgTbar");
+    w->Save();
+    QV_VERIFY_PROMPTS(p);
+    const QString saved = QString::fromUtf8(TestFiles::bytes(path));
+    QVERIFY2(saved.contains(written), qPrintable(saved));
+    if (page == kXhtml) {
         QXmlStreamReader reader(saved);
         while (!reader.atEnd())
             reader.readNext();

@@ -11,6 +11,8 @@ class TestXmlForm : public QObject
 private Q_SLOTS:
     void fragment_data();
     void fragment();
+    void edited_data();
+    void edited();
     void inForeignContent_data();
     void inForeignContent();
 };
@@ -67,6 +69,37 @@ void TestXmlForm::fragment()
     QCOMPARE(written, xml);
     // Passing it again changes nothing.
     QCOMPARE(XmlForm::fragment(written), written);
+}
+
+void TestXmlForm::edited_data()
+{
+    // The caret is the '|' of before and after.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("a tag before the head's end")
+        << "<head><TITLE>T</TITLE>\r\n</head><p>|</p>"
+        << "<head><TITLE>T</TITLE>\r\n<META HTTP-EQUIV=\"a\" CONTENT=\"no\">\r\n</head><p>|</p>"
+        << "<head><TITLE>T</TITLE>\r\n<meta http-equiv=\"a\" content=\"no\" />\r\n</head><p>|</p>";
+    QTest::newRow("an attribute's value in a tag of the page")
+        << "<body BGCOLOR=\"red\">|" << "<body BGCOLOR=\"blue\">|"
+        << "<body bgcolor=\"blue\">|";
+    QTest::newRow("text only") << "<title>Old</title>|" << "<title>New &amp; more</title>|"
+                               << "<title>New &amp; more</title>|";
+    QTest::newRow("markup at the caret") << "<p>a|</p>" << "<p>a<BR>|</p>"
+                                         << "<p>a<br />|</p>";
+    QTest::newRow("taken away only") << "<p>a<b>b</b>|</p>" << "<p>a|</p>" << "<p>a|</p>";
+}
+
+void TestXmlForm::edited()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, xml);
+    qsizetype caret = after.indexOf(u'|');
+    const QString written = XmlForm::edited(before.remove(u'|'), after.remove(u'|'), &caret);
+    QCOMPARE(written, QString(xml).remove(u'|'));
+    QCOMPARE(caret, xml.indexOf(u'|'));
 }
 
 void TestXmlForm::inForeignContent_data()
