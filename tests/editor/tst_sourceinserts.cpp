@@ -83,8 +83,6 @@ private Q_SLOTS:
     void cleanup();
     void insertsTakeThePagesForm_data();
     void insertsTakeThePagesForm();
-    void wholePageEditsTakeThePagesForm_data();
-    void wholePageEditsTakeThePagesForm();
 
 private:
     TestEnv m_env;
@@ -106,12 +104,14 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("written");  // what the page holds after it, around "word"
-    QTest::addColumn<bool>("refused");     // with a word, as HTML cannot show there
+    // What the user is told: "refused" (HTML cannot show there), "told", or nothing.
+    QTest::addColumn<QString>("told");
     struct Insert {
         const char *name;
         Command command;
         const char *html;
         const char *xml;
+        const char *told = "";
     };
     const Insert inserts[] = {
         {"typed word",
@@ -164,6 +164,10 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
              TempClip()->btnPaste->click();
          },
          "word<IMG SRC=a.png>&nbsp; omega", "word<img src=\"a.png\" />&#160; omega"},
+        {"a tag for the head, by an edit of the whole page",
+         [](SourceWindow *w) { item(w, "mnuDisImgTbar"); },
+         "<title>T</title><META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">",
+         "<title>T</title><meta http-equiv=\"imagetoolbar\" content=\"no\" />", "told"},
     };
     const struct {
         const char *name;
@@ -179,7 +183,7 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
         for (const Insert &insert : inserts) {
             QTest::addRow("%s: %s", page.name, insert.name)
                 << page.file << page.page << insert.command
-                << QString::fromLatin1(page.xml ? insert.xml : insert.html) << false;
+                << QString::fromLatin1(page.xml ? insert.xml : insert.html) << insert.told;
         }
     }
     // SVG text and MathML show no HTML inside them: elements are refused
@@ -192,13 +196,13 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
                    {"MathML", kMath, "<mi>alpha</mi><mo>+</mo><mi>word</mi>"}};
     for (const auto &page : foreign) {
         QTest::addRow("%s: typed word", page.name)
-            << "page.xhtml" << page.page << inserts[0].command << "word new" << false;
+            << "page.xhtml" << page.page << inserts[0].command << "word new" << "";
         for (const Insert &insert : inserts) {
             const QByteArray name = insert.name;
             if (name == "Bold" || name == "Horizontal Rule" || name == "Table"
                 || name == "snippet" || name == "Line Break") {
                 QTest::addRow("%s: %s", page.name, insert.name)
-                    << "page.xhtml" << page.page << insert.command << page.kept << true;
+                    << "page.xhtml" << page.page << insert.command << page.kept << "refused";
             }
         }
     }
@@ -210,18 +214,20 @@ void TestSourceInserts::insertsTakeThePagesForm()
     QFETCH(QString, page);
     QFETCH(Command, command);
     QFETCH(QString, written);
-    QFETCH(bool, refused);
+    QFETCH(QString, told);
     SourceWindow *w = Quorl();
     w->show();
     const QString path = m_env.scratch(file);
     w->area->setText(page);
     w->DocumentPath = path;
     ScriptedPrompter p;
-    if (refused) {
+    if (told == "refused") {
         p.expect(ScriptedPrompter::Message{
             "This place is inside SVG or MathML, which shows no HTML elements inside it, so "
             "nothing was inserted. Put the caret in the page's text outside it.",
             "Assistant: Quorl", Prompter::Icon::Exclamation});
+    } else if (told == "told") {
+        p.expect(ScriptedPrompter::Message{});
     }
     command(w);
     if (QTest::currentTestFailed())
@@ -231,43 +237,6 @@ void TestSourceInserts::insertsTakeThePagesForm()
     const QString saved = QString::fromUtf8(TestFiles::bytes(path));
     QVERIFY2(saved.contains(written), qPrintable(saved));
     if (page != kHtml) {
-        QXmlStreamReader reader(saved);
-        while (!reader.atEnd())
-            reader.readNext();
-        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString() + u'\n' + saved));
-    }
-}
-
-void TestSourceInserts::wholePageEditsTakeThePagesForm_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("written");
-    const QString xml = "<title>T</title><meta http-equiv=\"imagetoolbar\" content=\"no\" />";
-    QTest::newRow("XHTML by name") << "chapter.xhtml" << kXhtml << xml;
-    QTest::newRow("XHTML by declaration") << "page.html" << kXhtml << xml;
-    QTest::newRow("HTML") << "page.html" << kHtml
-                          << "<title>T</title><META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">";
-}
-
-void TestSourceInserts::wholePageEditsTakeThePagesForm()
-{
-    QFETCH(QString, file);
-    QFETCH(QString, page);
-    QFETCH(QString, written);
-    SourceWindow *w = Quorl();
-    w->show();
-    const QString path = m_env.scratch(file);
-    w->area->setText(page);
-    w->DocumentPath = path;
-    ScriptedPrompter p;
-    p.expect(ScriptedPrompter::Message{});  // the tag was added
-    item(w, "mnuDisImgTbar");
-    w->Save();
-    QV_VERIFY_PROMPTS(p);
-    const QString saved = QString::fromUtf8(TestFiles::bytes(path));
-    QVERIFY2(saved.contains(written), qPrintable(saved));
-    if (page == kXhtml) {
         QXmlStreamReader reader(saved);
         while (!reader.atEnd())
             reader.readNext();
