@@ -260,7 +260,7 @@ bool composerShowing()
 
 void toSource(const QString &html)
 {
-    Quorl()->area->setSelText(html);
+    Quorl()->insertMarkup(html);
 }
 
 void toConsole(const QString &html)

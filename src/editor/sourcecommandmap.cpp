@@ -376,7 +376,8 @@ void SourceWindow::toolbarClick(const QString &buttonKey)
 
 void SourceWindow::wrapSelection(const QString &prefix, const QString &suffix)
 {
-    area->setSelText(prefix + area->selText() + suffix);
+    if (takesMarkupHere(prefix + suffix))
+        area->setSelText(pageMarkup(prefix) + area->selText() + pageMarkup(suffix));
 }
 
 void SourceWindow::alignLeft()

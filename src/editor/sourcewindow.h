@@ -48,6 +48,15 @@ public:
     void toolbarClick(const QString &key);
     // Puts prefix + selection + suffix in place of the selection.
     void wrapSelection(const QString &prefix, const QString &suffix);
+    // Markup a command writes, in the page's own form: in a page that is
+    // XHTML its HTML tags go in as XML, so the file stays well-formed.
+    QString pageMarkup(const QString &markup) const;
+    // Puts markup, in the page's form, in place of the selection, where the
+    // page can show it (see takesMarkupHere).
+    void insertMarkup(const QString &markup);
+    // False, after a word to the user, when markup holds elements and the
+    // selection lies in SVG or MathML, which show no HTML inside them.
+    bool takesMarkupHere(const QString &markup) const;
     void alignLeft();
     void alignCenter();
     void alignRight();

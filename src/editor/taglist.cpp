@@ -256,7 +256,7 @@ void TagListPane::InsertListTag()
         return;
     }
     if (const auto text = TagList::htmlInsertion(entry, m_window->area->selText()))
-        m_window->area->setSelText(*text);
+        m_window->insertMarkup(*text);
 }
 
 void TagListPane::InsertListCss()

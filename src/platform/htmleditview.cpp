@@ -136,6 +136,13 @@ public Q_SLOTS:
     }
     void changed() { Q_EMIT m_view->contentChanged(); }
     void readSheets(const QStringList &urls) { m_view->readPageSheets(urls); }
+    void refused(const QString &why)
+    {
+        // Not inside the page's call: the question box would hold it.
+        QTimer::singleShot(0, m_view, [why] {
+            Prompter::tell(why, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+        });
+    }
 
 private:
     HtmlEditView *m_view;

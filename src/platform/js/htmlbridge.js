@@ -44,7 +44,10 @@
                 || !oneCharacter.test(e.key) || !takesText(e.target))
             return;
         e.preventDefault();
-        document.execCommand('insertText', false, e.key);
+        // The engine's typing style (bold after a collapsed Bold, say) would
+        // wrap it in HTML that SVG text and MathML do not show.
+        if (!(window.qvEdit && window.qvEdit.insertForeignText(e.key)))
+            document.execCommand('insertText', false, e.key);
     });
 
     let lastMove = 0;
@@ -665,6 +668,9 @@
             return window.qvEdit.insertHtml(html);
         return false;
     };
+
+    // A command that cannot apply where the selection stands says why.
+    B.refuse = (why) => tell('refused', why);
 
     // Clipboard commands go through the engine, so the clipboard gets both
     // the markup and the text as a browser puts them there.
