@@ -104,6 +104,9 @@ ComposerWindow::ComposerWindow(QWidget *parent)
     connect(txtComp, &HtmlEditView::contentChanged, this, &ComposerWindow::markModified);
     connect(txtComp, &HtmlEditView::onmousemove, this,
             [this] { setPanelText(1, readyText); });
+    connect(txtComp, &HtmlEditView::loadingShown, this, [this](const QString &what) {
+        setPanelText(1, what.isEmpty() ? readyText : what);
+    });
     connect(txtComp, &HtmlEditView::documentRefused, this, &ComposerWindow::leaveToSourceWindow);
     connect(txtComp, &HtmlEditView::restoreFailed, this, &ComposerWindow::keepInSourceWindow);
 }
