@@ -50,8 +50,9 @@ const QString kBlankDocument =
     QStringLiteral("<html><head><title></title></head><body></body></html>");
 // An operation that never answers (a hung renderer) must not stop the queue.
 constexpr int kOperationLimitMs = 30000;
-// A load that takes longer looks like a hang without a sign.
-constexpr int kLoadSignMs = 1000;
+// A load that takes longer looks like a hang without a sign; the command
+// that started it may have taken a moment already.
+constexpr int kLoadSignMs = 750;
 
 QString scriptSource(const QString &resource)
 {
