@@ -4,6 +4,7 @@
 #include "editor/sourcewindow.h"
 #include "platform/commondialog.h"
 #include "platform/htmleditview.h"
+#include "platform/keyhold.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/spellchecker.h"
@@ -53,12 +54,15 @@ bool holdsUnsavedWork(ComposerWindow *composer)
 {
     if (!composer)
         return !Quorl()->star.isEmpty();
+    // Keys held for a page that is still being put in place have not
+    // reached it yet.
+    const bool held = KeyHold::holdsEditsFor(composer);
     const QPointer<ComposerWindow> window(composer);
     HtmlEditView *page = composer->txtComp;
     const bool answered = page->settle(QStringLiteral("Waiting for the page to take the typing"));
     if (!window)
         return false;
-    return !answered || page->lastReadFailed() || !window->document().star.isEmpty();
+    return held || !answered || page->lastReadFailed() || !window->document().star.isEmpty();
 }
 
 bool offerToSaveFirst(ComposerWindow *composer, const QString &question, bool *modified)

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void keysThePageHasNotAnsweredForAreOffered();
     void everyCommandThatReplacesThePageAsksFirst_data();
     void everyCommandThatReplacesThePageAsksFirst();
+    void keysHeldForAPageBeingPutInPlaceAreOffered();
 
 private:
     // The main document at a file of its own, shown in the composer.
@@ -260,6 +261,30 @@ void TestUnsavedWork::everyCommandThatReplacesThePageAsksFirst()
         QVERIFY(q->area->text().contains("onexyz"));
     else
         QVERIFY(TestEngine::body(c->txtComp).contains("onexyz"));
+}
+
+void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreOffered()
+{
+    // F2 holds the keys typed until the page stands in the composer.
+    q->area->setText(kPage);
+    q->DocumentPath = m_env.scratch("main.html");
+    q->star.clear();
+    q->show();
+    QVERIFY(QTest::qWaitForWindowActive(q));
+    SlowPage::keepBusy(c->txtComp, 2000);
+    Menus::find(q, "mnuVevevodi")->trigger();
+    QTest::keyClicks(c->isActiveWindow() ? c->txtComp->focusProxy() : q->area, "xyz");
+    QVERIFY(q->star.isEmpty());
+
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::Message{kSaveFirst, kTitle, Prompter::Icon::Question,
+                                       Prompter::Buttons::YesNo, Prompter::Answer::No});
+    p.expect(kNoExit);
+    c->close();
+    QV_VERIFY_PROMPTS(p);
+    // The keys go on to the page once it stands.
+    // Polled with pauses: each read holds the keys that come meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(TestEngine::body(c->txtComp).contains("xyz"), 15000);
 }
 
 QTEST_MAIN(TestUnsavedWork)
