@@ -725,13 +725,16 @@ void TestHtmlEditView::settleTellsAChangeBeforeItReturns()
     SlowPage::QuickWaits quick;
     v->setDocumentHtml("<html><head></head><body><p id=\"p\">ab</p></body></html>");
     QVERIFY(settle(v));
-    QVERIFY(v->settle());
     QSignalSpy changed(v, &HtmlEditView::contentChanged);
+    // A change whose word never came (as before the page's channel is up).
     SlowPage::keepBusy(v, 1000);
-    v->insertHtml("<b>in</b>");
-    QCOMPARE(changed.count(), 0);
+    v->runQueued("(qvBridge.editing = false, document.body.append('x'), 0)");
+    QVERIFY(!v->hasAnswered());
     QVERIFY(v->settle());
-    QVERIFY(changed.count() > 0);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(v->evaluate("(qvBridge.editing = true)").has_value());
+    QTest::qWait(100);
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestHtmlEditView::clipboardCommands()
