@@ -3,6 +3,7 @@
 // answered for the keys typed just before.
 
 #include "app/windowregistry.h"
+#include "editor/crashwizard.h"
 #include "editor/menubuilder.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"
@@ -14,6 +15,7 @@
 #include "editor/templatewindow.h"
 #include "platform/htmleditview.h"
 #include "platform/programexit.h"
+#include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
 #include "platform/windowdirectory.h"
@@ -23,6 +25,7 @@
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPointer>
@@ -92,6 +95,7 @@ private Q_SLOTS:
     void everyCommandThatReplacesThePageAsksFirst_data();
     void everyCommandThatReplacesThePageAsksFirst();
     void keysHeldForAPageBeingPutInPlaceAreOffered();
+    void crashLoadLeavesThePageWithLateTyping();
 
 private:
     // The main document at a file of its own, shown in the composer.
@@ -285,6 +289,40 @@ void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreOffered()
     // The keys go on to the page once it stands.
     // Polled with pauses: each read holds the keys that come meanwhile.
     QTRY_VERIFY_WITH_TIMEOUT(TestEngine::body(c->txtComp).contains("xyz"), 15000);
+}
+
+void TestUnsavedWork::crashLoadLeavesThePageWithLateTyping()
+{
+    // An untitled page takes a crash file only when it holds no work.
+    QVERIFY(showComposer(m_env.scratch("main.html")));
+    q->DocumentPath.clear();
+    const QString crashFile = QDir(ProgramFolder::resolve("Crash")).filePath("doc.crw");
+    QVERIFY(TestFiles::write(crashFile, "<html><body><p>recovered</p></body></html>"));
+    auto *wizard = WindowDirectory::touch<CrashWizard>("crashRecover");
+    wizard->show();
+    wizard->FileCrash->setCurrentItem(
+        wizard->FileCrash->findItems("doc.crw", Qt::MatchExactly).value(0));
+    QVERIFY(wizard->FileCrash->currentItem());
+    QVERIFY(caretAtEnd(c));
+    typeIntoBusyPage(c, "xyz");
+
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::Message{"Are you sure you want to load this document?", kTitle,
+                                       Prompter::Icon::Question, Prompter::Buttons::YesNo,
+                                       Prompter::Answer::Yes});
+    wizard->btnLoad->click();
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(TestEngine::body(c->txtComp).contains("onexyz"));
+    QPointer<ComposerWindow> own;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<ComposerWindow *>(widget);
+        if (window && !window->isMainComposer())
+            own = window;
+    }
+    QVERIFY(own);
+    QVERIFY(settle(own->txtComp));
+    QCOMPARE(TestEngine::body(own->txtComp), QString("<p>recovered</p>"));
+    delete own;
 }
 
 QTEST_MAIN(TestUnsavedWork)
