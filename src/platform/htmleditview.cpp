@@ -51,8 +51,10 @@ const QString kBlankDocument =
 // An operation that never answers (a hung renderer) must not stop the queue.
 constexpr int kOperationLimitMs = 30000;
 // A load that takes longer looks like a hang without a sign; the command
-// that started it may have taken a moment already.
+// that started it may have taken a moment already. A page this long takes
+// the engine seconds: it says so at once.
 constexpr int kLoadSignMs = 750;
+constexpr qsizetype kSlowLoadChars = 1'000'000;
 
 QString scriptSource(const QString &resource)
 {
@@ -355,7 +357,10 @@ void HtmlEditView::finishOp(quint64 id)
     m_current = 0;
     m_loadOp = 0;
     m_watchdog->stop();
-    endLoading();
+    // What follows a load (the caret put in place, keys held for the page)
+    // waits on the same busy page: the sign stays until they are done.
+    if (m_ops.isEmpty())
+        endLoading();
     // Later operations start from the event loop, never inside a callback.
     QTimer::singleShot(0, this, &HtmlEditView::startNext);
 }
@@ -637,7 +642,7 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
 void HtmlEditView::loadUrlNow(const QUrl &url)
 {
     m_loadOp = m_current;
-    m_loadSign->start();
+    m_loadSign->start(m_trial.size() >= kSlowLoadChars ? 0 : kLoadSignMs);
     m_expectedUrl = url;
     applySettings();
     // A page from the web carries no policy of ours: while editing, its
@@ -649,11 +654,11 @@ void HtmlEditView::loadUrlNow(const QUrl &url)
 
 void HtmlEditView::showLoading()
 {
-    if (!m_loadOp || m_loadOp != m_current || m_loadShown)
+    if (!m_loadOp || m_loadOp != m_current)
         return;
-    m_loadShown = true;
     // The page stays white meanwhile; keys typed into it still reach it.
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!std::exchange(m_loadShown, true))
+        QApplication::setOverrideCursor(Qt::BusyCursor);
     const QString name = m_expectedUrl.scheme().toLatin1() == DocumentScheme::name()
                              ? m_sourceName
                              : m_expectedUrl.toDisplayString();
