@@ -1,10 +1,11 @@
 #include "editor/crashwizard.h"
 
-#include "platform/controlnames.h"
+#include "editor/documentcommands.h"
 #include "editor/folderfiles.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"
 #include "editor/sourcewindow.h"
+#include "platform/controlnames.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/typedkeys.h"
@@ -50,8 +51,8 @@ void showComposer()
 // is never replaced, and a page of a file never gets another page's text.
 bool mainWindowTakes(const QString &name)
 {
-    return !CrashSave::isWindowFileName(name) && Quorl()->star.isEmpty()
-           && Quorl()->DocumentPath.isEmpty() && !Composr()->txtComp->lastReadFailed();
+    return !CrashSave::isWindowFileName(name) && Quorl()->DocumentPath.isEmpty()
+           && !DocumentCommands::holdsUnsavedWork(DocumentCommands::documentShown(nullptr));
 }
 
 // A crash file written while the page was busy holds what was typed then

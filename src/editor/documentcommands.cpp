@@ -1,11 +1,16 @@
 #include "editor/documentcommands.h"
 
 #include "dialogs/documentedit.h"
+#include "editor/sourcewindow.h"
 #include "platform/commondialog.h"
+#include "platform/htmleditview.h"
+#include "platform/keyhold.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/spellchecker.h"
+#include "vevevodi/composerwindow.h"
 
+#include <QPointer>
 #include <QPrinter>
 
 namespace DocumentCommands {
@@ -44,6 +49,51 @@ EditMessage snippetAdded(bool isScript)
 }
 
 } // namespace
+
+bool holdsUnsavedWork(ComposerWindow *composer)
+{
+    if (!composer)
+        return !Quorl()->star.isEmpty();
+    // Keys held for a page that is still being put in place have not
+    // reached it yet.
+    const bool held = KeyHold::holdsEditsFor(composer);
+    const QPointer<ComposerWindow> window(composer);
+    HtmlEditView *page = composer->txtComp;
+    const bool answered = page->settle(QStringLiteral("Waiting for the page to take the typing"));
+    if (!window)
+        return false;
+    return held || !answered || page->lastReadFailed() || !window->document().star.isEmpty();
+}
+
+bool offerToSaveFirst(ComposerWindow *composer, const QString &question, bool *modified)
+{
+    const QPointer<ComposerWindow> window(composer);
+    const bool unsaved = holdsUnsavedWork(composer);
+    if (composer && !window)
+        return false;
+    if (modified)
+        *modified = unsaved;
+    if (!unsaved)
+        return true;
+    if (Prompter::ask(question, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Question,
+                      Prompter::Buttons::YesNo)
+        != Prompter::Answer::Yes)
+        return true;
+    if (window)
+        window->Save();
+    else
+        Quorl()->Save();
+    return false;
+}
+
+ComposerWindow *documentShown(ComposerWindow *composer)
+{
+    if (composer && !composer->isMainComposer())
+        return composer;
+    SourceWindow *source = Quorl();
+    ComposerWindow *main = Composr();
+    return source->isVisible() && !main->isVisible() ? nullptr : main;
+}
 
 std::optional<QString> askPageTitle()
 {

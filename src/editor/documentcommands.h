@@ -14,6 +14,25 @@ class SourceArea;
 // ask, the messages they give, spelling and printing of the source text.
 namespace DocumentCommands {
 
+inline const QString saveFirstQuestion =
+    QStringLiteral("File not saved. Would you like to save your file first?");
+
+// Whether a document holds work no file has: composer's page (nullptr: the
+// source text of the main document) is marked changed, has not answered for
+// keys or commands given to it (waited for under the wait window, named),
+// or did not answer. False when the window went during the wait.
+bool holdsUnsavedWork(ComposerWindow *composer);
+// Every command that puts another document in place of one, or drops it,
+// asks here first. Unsaved work is offered a save (question); Yes saves
+// it and the command ends, to be given again. True when the command may go
+// on: nothing is unsaved, or the user said No (then *modified is set).
+bool offerToSaveFirst(ComposerWindow *composer, const QString &question = saveFirstQuestion,
+                      bool *modified = nullptr);
+// What shows the document of composer (nullptr: the main document): a
+// window of the file viewer itself; for the main document, the main
+// composer, or nullptr where the source window shows it instead.
+ComposerWindow *documentShown(ComposerWindow *composer);
+
 // The page title the user typed; no result for Cancel or an empty answer.
 std::optional<QString> askPageTitle();
 // The address for the home-page link; no result for Cancel.

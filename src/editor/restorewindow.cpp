@@ -1,6 +1,7 @@
 #include "editor/restorewindow.h"
 
 #include "dialogs/documentedit.h"
+#include "editor/documentcommands.h"
 #include "editor/folderfiles.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -192,10 +194,20 @@ void RestoreWindow::restorePoint(int number)
 void RestoreWindow::ok()
 {
     hide();
-    if (Prompter::ask(QStringLiteral("Using Restore Point is going to take your page back to "
-                                     "the last time Restore Point was created. Proceed?"),
-                      kTitle, Prompter::Icon::Question, Prompter::Buttons::YesNo)
-        != Prompter::Answer::Yes) {
+    // The page of the window the point was taken in; a point for a window
+    // that is gone goes nowhere, never to another page.
+    const auto shown = WholeDocument::showing(this, true);
+    if (!shown)
+        return;
+    const QPointer<ComposerWindow> target(*shown);
+    const bool mayGoOn = DocumentCommands::offerToSaveFirst(*shown);
+    if (*shown && !target)
+        return;
+    if (!mayGoOn
+        || Prompter::ask(QStringLiteral("Using Restore Point is going to take your page back to "
+                                        "the last time Restore Point was created. Proceed?"),
+                         kTitle, Prompter::Icon::Question, Prompter::Buttons::YesNo)
+               != Prompter::Answer::Yes) {
         Openers::showWindow(this);
         OKButton->setFocus();
         return;
@@ -204,10 +216,8 @@ void RestoreWindow::ok()
     // one edit of the changed stretch, so Undo brings the page back.
     DocumentEdit edit;
     edit.text = txtRestore->text();
-    // The page of the window the point was taken in; a point for a window
-    // that is gone goes nowhere, never to another page.
-    if (const auto document = WholeDocument::showing(this, true))
-        WholeDocument::write(*document, edit);
+    if (!*shown || target)
+        WholeDocument::write(*shown, edit);
     hide();
 }
 

@@ -2,6 +2,7 @@
 // Insert File, Exit and the close handling.
 
 #include "editor/closelist.h"
+#include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "editor/recentfiles.h"
 #include "editor/sourcewindow.h"
@@ -12,20 +13,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QRegularExpression>
-
-namespace {
-
-const QString kTitle = QStringLiteral("Assistant: Quorl");
-const QString kSaveFirst =
-    QStringLiteral("File not saved. Would you like to save your file first?");
-
-bool askYesNo(const QString &question)
-{
-    return Prompter::ask(question, kTitle, Prompter::Icon::Question, Prompter::Buttons::YesNo)
-           == Prompter::Answer::Yes;
-}
-
-} // namespace
 
 QString SourceWindow::crashTempFile()
 {
@@ -42,10 +29,9 @@ void SourceWindow::prepareSaveDialog()
 void SourceWindow::New()
 {
     DocumentPath.clear();
-    if (!star.isEmpty() && askYesNo(QStringLiteral("File not saved. Save file now?"))) {
-        Save();
+    if (!DocumentCommands::offerToSaveFirst(nullptr,
+                                            QStringLiteral("File not saved. Save file now?")))
         return;
-    }
     area->setText(blankPageHtml);
     document.newPage();
     documentFormat = TextFiles::Format();
@@ -57,10 +43,8 @@ void SourceWindow::Open()
 {
     // The opened file takes the place of the text: unsaved work is offered a
     // save first, as Recent and the composer's Open do.
-    if (!star.isEmpty() && askYesNo(kSaveFirst)) {
-        Save();
+    if (!DocumentCommands::offerToSaveFirst(nullptr))
         return;
-    }
     comdlg.CancelError = true;
     comdlg.DefaultExt = QStringLiteral("*.html");
     comdlg.Filter = DocumentFiles::filter;
@@ -112,10 +96,8 @@ void SourceWindow::SaveAs()
 
 void SourceWindow::OpenRecent(int index)
 {
-    if (!star.isEmpty() && askYesNo(kSaveFirst)) {
-        Save();
+    if (!DocumentCommands::offerToSaveFirst(nullptr))
         return;
-    }
     const QString path = RecentFiles::pathOf(recent.at(index));
     QString content;
     TextFiles::Format format;

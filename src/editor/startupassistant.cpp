@@ -1,5 +1,6 @@
 #include "editor/startupassistant.h"
 
+#include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "editor/lessonswindow.h"
 #include "editor/openers.h"
@@ -157,6 +158,9 @@ void StartUpAssistant::startWithBlankPage()
 
 void StartUpAssistant::openExistingFile()
 {
+    // Met in the middle of work, the assistant replaces a page as Open does.
+    if (!DocumentCommands::offerToSaveFirst(DocumentCommands::documentShown(nullptr)))
+        return;
     CommonDialog &dlg = Quorl()->comdlg;
     dlg.CancelError = false;
     dlg.DefaultExt = QStringLiteral("html");
@@ -184,6 +188,8 @@ void StartUpAssistant::openRecent()
         reportError(QStringLiteral("Error 05\r\nUnable to complete requested action."));
         return;
     }
+    if (!DocumentCommands::offerToSaveFirst(DocumentCommands::documentShown(nullptr)))
+        return;
     QString why;
     if (!Composr()->txtComp->LoadDocument(path, &why, &Quorl()->documentFormat)) {
         reportOpenError(QStringLiteral("Error 05\r\nUnable to complete requested action."),

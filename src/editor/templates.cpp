@@ -1,6 +1,7 @@
 #include "editor/templates.h"
 
 #include "editor/aboutwindow.h"
+#include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "editor/folderfiles.h"
 #include "editor/openers.h"
@@ -124,6 +125,8 @@ void importInto(CommonDialog &dialog, const Page &page)
         Prompter::tell(QStringLiteral("An error occurred while trying to perform the action"),
                        QStringLiteral("Assistant: Quorl"), Prompter::Icon::Critical);
     };
+    if (!DocumentCommands::offerToSaveFirst(page.composer))
+        return;
     if (Prompter::ask(closeQuestion, QStringLiteral("Assistant: Quorl"),
                       Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::Answer::No)
         != Prompter::Answer::Yes) {

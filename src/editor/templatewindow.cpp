@@ -1,6 +1,7 @@
 #include "editor/templatewindow.h"
 
 #include "dialogs/insertroute.h"
+#include "editor/documentcommands.h"
 #include "editor/openers.h"
 #include "editor/sourcewindow.h"
 #include "editor/templates.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -102,6 +104,13 @@ void TemplateManager::openTemplate()
     // The page of the window the manager was opened from takes the template.
     ComposerWindow *composer = InsertRoute::composerOf(this);
     if (!composer) {
+        InsertRoute::refuseGone(this);
+        return;
+    }
+    const QPointer<ComposerWindow> target(composer);
+    if (!DocumentCommands::offerToSaveFirst(DocumentCommands::documentShown(composer)))
+        return;
+    if (!target) {
         InsertRoute::refuseGone(this);
         return;
     }

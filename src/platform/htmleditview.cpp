@@ -12,12 +12,14 @@
 #include "platform/workerwait.h"
 #include "platform/xhtml.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -49,6 +51,11 @@ const QString kBlankDocument =
     QStringLiteral("<html><head><title></title></head><body></body></html>");
 // An operation that never answers (a hung renderer) must not stop the queue.
 constexpr int kOperationLimitMs = 30000;
+// A load that takes longer looks like a hang without a sign; the command
+// that started it may have taken a moment already. A page this long takes
+// the engine seconds: it says so at once.
+constexpr int kLoadSignMs = 750;
+constexpr qsizetype kSlowLoadChars = 1'000'000;
 
 QString scriptSource(const QString &resource)
 {
@@ -134,7 +141,12 @@ public Q_SLOTS:
         if (!m_display.isActive())
             m_display.start();
     }
-    void changed() { Q_EMIT m_view->contentChanged(); }
+    // count: the page's changes since its document was put in place.
+    void changed(int count)
+    {
+        m_view->m_changesTold = qMax(m_view->m_changesTold, count);
+        Q_EMIT m_view->contentChanged();
+    }
     void readSheets(const QStringList &urls) { m_view->readPageSheets(urls); }
     void refused(const QString &why)
     {
@@ -313,6 +325,11 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     connect(m_typingPause, &QTimer::timeout, this,
             [this] { runQueued(QStringLiteral("window.qvEdit && qvEdit.boundary()")); });
 
+    m_loadSign = new QTimer(this);
+    m_loadSign->setSingleShot(true);
+    m_loadSign->setInterval(kLoadSignMs);
+    connect(m_loadSign, &QTimer::timeout, this, &HtmlEditView::showLoading);
+
     connect(page(), &QWebEnginePage::loadFinished, this, &HtmlEditView::onLoadFinished);
     connect(page(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
@@ -333,6 +350,8 @@ HtmlEditView::~HtmlEditView()
         m_read->wait->giveUp();
     if (!m_token.isEmpty())
         DocumentScheme::instance().remove(m_token);
+    if (m_loadShown)
+        QApplication::restoreOverrideCursor();
 }
 
 // ---- the operation queue -----------------------------------------------------
@@ -361,6 +380,10 @@ void HtmlEditView::finishOp(quint64 id)
     m_current = 0;
     m_loadOp = 0;
     m_watchdog->stop();
+    // What follows a load (the caret put in place, keys held for the page)
+    // waits on the same busy page: the sign stays until they are done.
+    if (m_ops.isEmpty())
+        endLoading();
     // Later operations start from the event loop, never inside a callback.
     QTimer::singleShot(0, this, &HtmlEditView::startNext);
 }
@@ -642,6 +665,7 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
 void HtmlEditView::loadUrlNow(const QUrl &url)
 {
     m_loadOp = m_current;
+    m_loadSign->start(m_trial.size() >= kSlowLoadChars ? 0 : kLoadSignMs);
     m_expectedUrl = url;
     applySettings();
     // A page from the web carries no policy of ours: while editing, its
@@ -649,6 +673,30 @@ void HtmlEditView::loadUrlNow(const QUrl &url)
     if (!m_browse && url.scheme().toLatin1() != DocumentScheme::name())
         settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page()->load(url);
+}
+
+void HtmlEditView::showLoading()
+{
+    if (!m_loadOp || m_loadOp != m_current)
+        return;
+    // The page stays white meanwhile; keys typed into it still reach it.
+    if (!std::exchange(m_loadShown, true))
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    const QString name = m_expectedUrl.scheme().toLatin1() == DocumentScheme::name()
+                             ? m_sourceName
+                             : m_expectedUrl.toDisplayString();
+    Q_EMIT loadingShown(name.isEmpty() ? QStringLiteral("Loading the page...")
+                                       : QStringLiteral("Loading ") + name
+                                             + QStringLiteral("..."));
+}
+
+void HtmlEditView::endLoading()
+{
+    m_loadSign->stop();
+    if (!std::exchange(m_loadShown, false))
+        return;
+    QApplication::restoreOverrideCursor();
+    Q_EMIT loadingShown(QString());
 }
 
 void HtmlEditView::onLoadFinished(bool)
@@ -739,11 +787,28 @@ void HtmlEditView::beginDocument(quint64 op, const QString &fill)
             }
             if (op && op == self->m_current) {
                 self->m_keysDelivered = 0;
+                self->m_keysSeen = 0;
+                self->m_changesTold = 0;
                 self->m_typed.clear();
                 self->finishOp(op);
             }
             Q_EMIT self->DisplayChanged();
         });
+}
+
+bool HtmlEditView::settle(const QString &what)
+{
+    if (hasAnswered())
+        return true;
+    const Self self(this);
+    const auto changes = evaluate(QStringLiteral("qvBridge.changes"), what);
+    if (!self || !changes)
+        return false;
+    if (changes->toInt() > m_changesTold) {
+        m_changesTold = changes->toInt();
+        Q_EMIT contentChanged();
+    }
+    return true;
 }
 
 std::optional<QString> HtmlEditView::documentHtml(const QString &what)
@@ -1119,10 +1184,17 @@ bool HtmlEditView::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         // Kept until a copy of the page holds it: a renderer that dies takes
         // the keys typed since the last copy with it.
-        m_typed.add(m_keysDelivered++, TypedKeys::textOf(static_cast<QKeyEvent *>(event)));
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_typed.add(m_keysDelivered++, TypedKeys::textOf(key));
         m_typingPause->start();
+        // A big page tells its change a second or more after the key: a
+        // command that drops the page meanwhile must know of it now.
+        if (!m_browse && TypedKeys::mayEdit(key))
+            Q_EMIT contentChanged();
     } else if (event->type() == QEvent::InputMethod) {
         m_typingPause->start();
+        if (!m_browse && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty())
+            Q_EMIT contentChanged();
     }
     return QWebEngineView::eventFilter(watched, event);
 }
@@ -1145,6 +1217,7 @@ void HtmlEditView::onRendererGone()
     m_current = 0;
     m_loadOp = 0;
     m_watchdog->stop();
+    endLoading();
     // A document that killed the renderer before it stood would kill every
     // renderer it is put back into: the one that stood before it returns.
     const bool refused = m_unproven;

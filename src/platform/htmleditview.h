@@ -154,6 +154,14 @@ public:
     std::optional<QVariant> evaluate(const QString &script, int timeoutMs);
     bool isWaiting() const { return m_waiting; }
 
+    // Whether the page has answered for every key and operation given to
+    // it: a change they made has been told (contentChanged).
+    bool hasAnswered() const { return isIdle() && m_keysDelivered <= m_keysSeen; }
+    // Waits, when the page has not answered so (see evaluate, what naming
+    // the wait), until it has; a change it had not told yet is told before
+    // this returns. False when the page gave no answer.
+    bool settle(const QString &what = {});
+
     // Key presses given to the page since its document was put in place,
     // counted as the bridge counts them (qvBridge.keys).
     int keysDelivered() const { return m_keysDelivered; }
@@ -213,6 +221,10 @@ Q_SIGNALS:
     void contentChanged();
     // The renderer died and the view put its last document back.
     void rendererRecovered();
+    // A document has been loading for about a second: what names it
+    // ("Loading big.html"), and the busy cursor shows until the document
+    // stands; then this comes again with what empty.
+    void loadingShown(const QString &what);
     // A document too large for the engine was refused before it was given
     // it, or the renderer died while it was being put in place: the document
     // before it stands (again), and html is left to whoever gave it.
@@ -263,6 +275,8 @@ private:
                    std::optional<TextSpan> selection = std::nullopt);
     void loadUrlNow(const QUrl &url);
     void onLoadFinished(bool ok);
+    void showLoading();
+    void endLoading();
     void onRendererGone();
     void tellRecovered(bool withTyping);
     // Reads the style sheets a page's noscript names for its look while
@@ -299,6 +313,8 @@ private:
     QTimer *m_watchdog = nullptr;
     QTimer *m_snapshot = nullptr;
     QTimer *m_typingPause = nullptr;  // a pause in typing ends the undo step
+    QTimer *m_loadSign = nullptr;     // a load that takes long says so
+    bool m_loadShown = false;
     QUrl m_expectedUrl;      // the load under way, the only navigation allowed
     QUrl m_token;            // the address of this view's current document
     QString m_lastKnown;
@@ -324,6 +340,7 @@ private:
     int m_readTimeout = 10000;
     int m_keysDelivered = 0;
     int m_keysSeen = 0;        // by the last read that answered
+    int m_changesTold = 0;     // by the page, since its document was put in place
     TypedKeys m_typed;         // keys given to the page that m_lastKnown lacks
     // The page put back after a renderer died has not stood yet; the user is
     // told once it does (with the typing it was given, or not).

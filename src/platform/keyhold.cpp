@@ -1,6 +1,7 @@
 #include "platform/keyhold.h"
 
 #include "platform/busywait.h"
+#include "platform/typedkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +14,12 @@
 namespace {
 
 int s_defaultLimitMs = 10000;
+
+std::vector<const KeyHold *> &holds()
+{
+    static std::vector<const KeyHold *> all;
+    return all;
+}
 
 } // namespace
 
@@ -33,11 +40,26 @@ KeyHold::KeyHold(std::initializer_list<QWidget *> windows, QObject *parent, int 
         m_windows.emplace_back(window);
     qApp->installEventFilter(this);
     QTimer::singleShot(limitMs < 0 ? s_defaultLimitMs : limitMs, this, &KeyHold::limitReached);
+    holds().push_back(this);
 }
 
 KeyHold::~KeyHold()
 {
     qApp->removeEventFilter(this);
+    std::erase(holds(), this);
+}
+
+bool KeyHold::holdsEditsFor(const QWidget *window)
+{
+    return std::any_of(holds().begin(), holds().end(), [window](const KeyHold *hold) {
+        const bool ours = hold->m_taker == window
+                          || std::any_of(hold->m_windows.begin(), hold->m_windows.end(),
+                                         [window](const auto &w) { return w == window; });
+        return ours
+               && std::any_of(hold->m_keys.begin(), hold->m_keys.end(), [](const auto &key) {
+                      return key->type() == QEvent::KeyPress && TypedKeys::mayEdit(key.get());
+                  });
+    });
 }
 
 void KeyHold::handTo(QWidget *window, int limitMs)

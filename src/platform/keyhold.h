@@ -33,6 +33,11 @@ public:
     // widget, and the hold deletes itself.
     void handTo(QWidget *window, int limitMs = 2000);
 
+    // Whether a hold not handed on yet holds a key aimed at window (or the
+    // window it goes to) that may edit a page (TypedKeys::mayEdit): the
+    // page has not got it, and does not know of the change yet.
+    static bool holdsEditsFor(const QWidget *window);
+
     // 10 s unless set (tests shorten it).
     static int defaultLimitMs();
     static void setDefaultLimitMs(int ms);

@@ -19,6 +19,26 @@ QString TypedKeys::textOf(const QKeyEvent *key)
     return QString();
 }
 
+bool TypedKeys::mayEdit(const QKeyEvent *key)
+{
+    static const QKeySequence::StandardKey edits[] = {
+        QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+        QKeySequence::Bold, QKeySequence::Italic, QKeySequence::Underline,
+        QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
+        QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator};
+    for (const QKeySequence::StandardKey edit : edits) {
+        if (key->matches(edit))
+            return true;
+    }
+    // A key with Ctrl or Alt types nothing; its shortcut is one of the above
+    // or no edit.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab
+           || !textOf(key).isEmpty();
+}
+
 void TypedKeys::add(int index, const QString &text)
 {
     m_keys.append({index, text});

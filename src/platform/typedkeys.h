@@ -15,6 +15,10 @@ public:
     // What a key types: a character, "\n" for Enter, "\b" for Backspace, or
     // nothing.
     static QString textOf(const QKeyEvent *key);
+    // Whether a key given to an editable page may change it: one that types,
+    // deletes, pastes, cuts, takes a step back or formats. Moving the caret,
+    // selecting and copying do not.
+    static bool mayEdit(const QKeyEvent *key);
 
     // Keys are counted as the page counts them (HtmlEditView::keysDelivered).
     void add(int index, const QString &text);

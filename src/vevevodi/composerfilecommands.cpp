@@ -2,6 +2,7 @@
 // the close handling, on the document of the window whose menu runs them.
 
 #include "editor/closelist.h"
+#include "editor/documentcommands.h"
 #include "editor/documentfiles.h"
 #include "editor/menubuilder.h"
 #include "editor/recentfiles.h"
@@ -24,8 +25,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Assistant: Quorl");
-const QString kSaveFirst =
-    QStringLiteral("File not saved. Would you like to save your file first?");
 
 bool askYesNo(const QString &question, const QString &title = kTitle,
               std::optional<Prompter::Answer> defaultButton = {})
@@ -83,6 +82,12 @@ bool ComposerWindow::saveDocumentTo(const QString &path)
 
 void ComposerWindow::New()
 {
+    const QPointer<ComposerWindow> self(this);
+    if (!DocumentCommands::offerToSaveFirst(this)) {
+        if (self)
+            txtComp->setFocus();
+        return;
+    }
     if (!askYesNo(QStringLiteral("Are you sure you want to close existing document?"), kTitle,
                   Prompter::Answer::No)) {
         txtComp->setFocus();
@@ -103,16 +108,14 @@ void ComposerWindow::Open()
     DocumentState &doc = document();
     CommonDialog &dlg = fileDialog();
     dlg.CancelError = true;
-    if (!doc.star.isEmpty()) {
-        if (askYesNo(kSaveFirst)) {
-            Save();
-            return;
-        }
-        dlg.DefaultExt = QStringLiteral("html");
-    } else {
-        dlg.DefaultExt = QStringLiteral("html");
+    bool modified = false;
+    if (!DocumentCommands::offerToSaveFirst(this, DocumentCommands::saveFirstQuestion,
+                                            &modified))
+        return;
+    dlg.DefaultExt = QStringLiteral("html");
+    // A modified page's dialog keeps the filter of its last use.
+    if (!modified)
         dlg.Filter = DocumentFiles::filter;
-    }
     if (!dlg.ShowOpen())
         return;
     if (!dlg.FileName.isEmpty() && loadFile(dlg.FileName)) {
@@ -157,11 +160,9 @@ void ComposerWindow::SaveAs()
 
 void ComposerWindow::OpenRecent(int index)
 {
-    DocumentState &doc = document();
-    if (!doc.star.isEmpty() && askYesNo(kSaveFirst)) {
-        Save();
+    if (!DocumentCommands::offerToSaveFirst(this))
         return;
-    }
+    DocumentState &doc = document();
     const QString path = RecentFiles::pathOf(menus.recent.at(index));
     if (path.isEmpty() || !loadFile(path))
         return;
@@ -198,9 +199,9 @@ void ComposerWindow::Exit()
             Quorl()->Exit();
         return;
     }
-    // Unsaved work, or a page that did not answer the last read and so may
-    // hold some, is never ended without an offer to save it first.
-    if (txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) {
+    // Unsaved work, or a page that has not answered for what it was given
+    // and so may hold some, is never ended without an offer to save it first.
+    if (DocumentCommands::holdsUnsavedWork(this)) {
         const auto answer = offerToSaveMainDocument(document().path);
         if (answer == Prompter::Answer::Cancel) {
             txtComp->setFocus();
@@ -231,7 +232,7 @@ bool ComposerWindow::offerToSaveOtherWindows()
             windows.append(window);
     }
     for (const QPointer<ComposerWindow> &window : windows) {
-        if (!window || window->isMainComposer() || window->document().star.isEmpty())
+        if (!window || window->isMainComposer() || !DocumentCommands::holdsUnsavedWork(window))
             continue;
         const auto answer = CloseList::askToSave(window->document().path, true);
         if (answer == Prompter::Answer::Cancel)
@@ -239,7 +240,8 @@ bool ComposerWindow::offerToSaveOtherWindows()
         if (answer != Prompter::Answer::Yes)
             continue;
         window->Save();
-        if (window && !window->document().star.isEmpty()) {
+        if (window
+            && (window->txtComp->lastReadFailed() || !window->document().star.isEmpty())) {
             CloseList::tellExitStopped();
             return false;
         }
@@ -249,10 +251,14 @@ bool ComposerWindow::offerToSaveOtherWindows()
 
 Prompter::Answer ComposerWindow::offerToSaveMainDocument(const QString &path)
 {
-    const auto widgets = QApplication::topLevelWidgets();
-    const bool others = std::any_of(widgets.cbegin(), widgets.cend(), [](QWidget *widget) {
-        auto *window = qobject_cast<ComposerWindow *>(widget);
-        return window && !window->isMainComposer() && !window->document().star.isEmpty();
+    // Each further window's page is waited for here, once.
+    QList<QPointer<ComposerWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<ComposerWindow *>(widget))
+            windows.append(window);
+    }
+    const bool others = std::any_of(windows.cbegin(), windows.cend(), [](const auto &window) {
+        return window && !window->isMainComposer() && DocumentCommands::holdsUnsavedWork(window);
     });
     return CloseList::askToSave(path, others);
 }

@@ -5,6 +5,7 @@
 #include "editor/optfunctions.h"
 #include "editor/recentfiles.h"
 #include "editor/sourcewindow.h"
+#include "platform/busywait.h"
 #include "platform/htmleditview.h"
 #include "platform/keyhold.h"
 #include "platform/plaintext.h"
@@ -18,10 +19,18 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
+
+namespace {
+
+// A page this long takes the window's thread for about a second.
+constexpr int kFeltPageChars = 16'000'000;
+
+} // namespace
 
 ComposerWindow *Composr()
 {
@@ -106,6 +115,9 @@ ComposerWindow::ComposerWindow(QWidget *parent)
     connect(txtComp, &HtmlEditView::contentChanged, this, &ComposerWindow::markModified);
     connect(txtComp, &HtmlEditView::onmousemove, this,
             [this] { setPanelText(1, readyText); });
+    connect(txtComp, &HtmlEditView::loadingShown, this, [this](const QString &what) {
+        setPanelText(1, what.isEmpty() ? readyText : what);
+    });
     connect(txtComp, &HtmlEditView::documentRefused, this, &ComposerWindow::leaveToSourceWindow);
     connect(txtComp, &HtmlEditView::restoreFailed, this, &ComposerWindow::keepInSourceWindow);
 }
@@ -274,8 +286,18 @@ void ShowVevevodi()
     // source window stays, with its text.
     const SourceArea *area = source->area;
     const qsizetype start = area->selStart();
-    if (!composer->txtComp->setDocumentHtml(area->text(),
-                                            {start, start + area->selLength()}))
+    bool put = false;
+    const auto putPage = [&] {
+        put = composer->txtComp->setDocumentHtml(area->text(),
+                                                 {start, start + area->selLength()});
+    };
+    // Taking the text of a page of tens of megabytes and measuring it for
+    // the engine takes a second or more: the busy window shows meanwhile.
+    if (area->document()->characterCount() > kFeltPageChars)
+        BusyWait::showWhile(QStringLiteral("Putting the page in the composer"), putPage);
+    else
+        putPage();
+    if (!put)
         return;
     // The page takes the keyboard once it stands in place: the engine may
     // replace the widget that had the focus while it loads. A window that

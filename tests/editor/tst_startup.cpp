@@ -33,6 +33,11 @@ using Icon = Prompter::Icon;
 
 namespace {
 
+// Met in the middle of work, the assistant offers to save it first.
+const ScriptedPrompter::Message kKeepUnsaved{
+    "File not saved. Would you like to save your file first?", "Assistant: Quorl", Prompter::Icon::Question,
+    Prompter::Buttons::YesNo, Prompter::Answer::No};
+
 QStringList visibleRecent(const RecentFiles::Menu &menu)
 {
     QStringList out;
@@ -271,6 +276,7 @@ void TestStartUp::openExistingFile()
     QVERIFY(TestFiles::write(path, "<html><body><p>opened at start</p></body></html>"));
     Quorl()->star = "*";
     ScriptedPrompter p;
+    p.expect(kKeepUnsaved);
     p.expect(ScriptedPrompter::OpenFile{"", path});
     WindowDirectory::touch<StartUpAssistant>("StartUp")->btnOpenExist->click();
     QV_VERIFY_PROMPTS(p);
@@ -281,6 +287,7 @@ void TestStartUp::openExistingFile()
     QVERIFY(!WindowDirectory::isLoaded("StartUp"));
 
     // Cancel closes the assistant and leaves the document.
+    p.expect(kKeepUnsaved);
     p.expect(ScriptedPrompter::OpenFile{"", std::nullopt});
     Quorl()->comdlg.FileName.clear();
     WindowDirectory::touch<StartUpAssistant>("StartUp")->btnOpenExist->click();
@@ -311,6 +318,7 @@ void TestStartUp::openedFileShowsOverTheSourceWindow()
     source->show();
     Composr()->hide();
     ScriptedPrompter p;
+    p.expect(kKeepUnsaved);
     if (recent) {
         assistant->listRecent->setCurrentRow(0);
         assistant->openRecent();

@@ -34,6 +34,9 @@ namespace {
 using TestEngine::settle;
 
 const QString kClose = "Are you sure you want to close existing document?";
+// Asked first where the page holds unsaved work; No goes on.
+const Msg kKeepUnsaved{"File not saved. Would you like to save your file first?",
+                       "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::No};
 
 QStringList templateFiles()
 {
@@ -45,9 +48,11 @@ QString title(const QString &path)
     return SourceWindow::captionPrefix + "() " + path;
 }
 
-// The prompts of an import of file that goes through, saved under name.
+// The prompts of an import of file that goes through, saved under name, in
+// place of a page with unsaved work.
 void expectImport(ScriptedPrompter &p, const QString &file, const QString &name)
 {
+    p.expect(kKeepUnsaved);
     p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes,
                  Answer::No});
     p.expect(ScriptedPrompter::OpenFile{"", file});
@@ -260,6 +265,7 @@ void TestTemplates::openTemplateMakesUntitled()
     manager->listTemplates->setCurrentRow(0);  // Blue
 
     ScriptedPrompter p;
+    p.expect(kKeepUnsaved);
     p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::No,
                  Answer::No});
     manager->OKButton->click();
@@ -268,6 +274,7 @@ void TestTemplates::openTemplateMakesUntitled()
     QCOMPARE(q->DocumentPath, QString("/home/me/page.html"));
     QCOMPARE(TestEngine::body(Composr()->txtComp), QString("<p>my own page</p>"));
 
+    p.expect(kKeepUnsaved);
     p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes});
     manager->OKButton->click();
     QV_VERIFY_PROMPTS(p);
@@ -393,9 +400,11 @@ void TestTemplates::sourceImportRefusedChangesNothing()
     SourceWindow *q = showSourceWithTyping("<p>old page</p>", typed);
     const QString caption = q->windowTitle();
     ScriptedPrompter p;
+    p.expect(kKeepUnsaved);
     p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::No});
     q->findChild<QAction *>("mnuImportTemplate")->trigger();
     // A file that cannot be read: the failure message, the page as it was.
+    p.expect(kKeepUnsaved);
     p.expect(Msg{kClose, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes});
     p.expect(ScriptedPrompter::OpenFile{"", m_env.scratch("missing.html")});
     p.expect(Msg{"An error occurred while trying to perform the action", "Assistant: Quorl",

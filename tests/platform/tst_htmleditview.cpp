@@ -90,6 +90,9 @@ private Q_SLOTS:
     void answersForAGoingViewAreDropped();
     void noNavigationWhileEditing();
     void changeSignal();
+    void keysThatEditAreToldAtOnce_data();
+    void keysThatEditAreToldAtOnce();
+    void settleTellsAChangeBeforeItReturns();
     void clipboardCommands();
     void insertKeepsTheMarkup();
     void rendererCrashRestoresTheDocument();
@@ -713,6 +716,9 @@ void TestHtmlEditView::changeSignal()
     QWidget *target = v->focusProxy() ? v->focusProxy() : v;
     QTest::keyClick(target, Qt::Key_Backspace);
     QTRY_VERIFY(changed.count() > 0);
+    // The page's own word on the key comes after the view's.
+    QVERIFY(v->settle());
+    QTest::qWait(100);
 
     changed.clear();
     v->setDocumentHtml("<p>again</p>");
@@ -721,6 +727,59 @@ void TestHtmlEditView::changeSignal()
     QCOMPARE(changed.count(), 0);
     v->insertHtml("<b>in</b>");
     QTRY_VERIFY(changed.count() > 0);
+}
+
+void TestHtmlEditView::keysThatEditAreToldAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("letter") << int(Qt::Key_A) << 0 << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << true;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << true;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << false;
+    QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
+}
+
+void TestHtmlEditView::keysThatEditAreToldAtOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, edits);
+    SlowPage::QuickWaits quick;
+    v->setDocumentHtml("<html><head></head><body><p id=\"p\">ab</p></body></html>");
+    QVERIFY(settle(v));
+    v->setFocus();
+    QSignalSpy changed(v, &HtmlEditView::contentChanged);
+    // A page busy for a while, as a big one is after each key.
+    SlowPage::keepBusy(v, 1500);
+    QTest::qWait(50);
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(changed.count() > 0, edits);
+    QVERIFY(!v->hasAnswered());
+    QVERIFY(v->settle());
+}
+
+void TestHtmlEditView::settleTellsAChangeBeforeItReturns()
+{
+    SlowPage::QuickWaits quick;
+    v->setDocumentHtml("<html><head></head><body><p id=\"p\">ab</p></body></html>");
+    QVERIFY(settle(v));
+    QSignalSpy changed(v, &HtmlEditView::contentChanged);
+    // A change whose word never came (as before the page's channel is up).
+    SlowPage::keepBusy(v, 1000);
+    v->runQueued("(qvBridge.editing = false, document.body.append('x'), 0)");
+    QVERIFY(!v->hasAnswered());
+    QVERIFY(v->settle());
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(v->evaluate("(qvBridge.editing = true)").has_value());
+    QTest::qWait(100);
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestHtmlEditView::clipboardCommands()

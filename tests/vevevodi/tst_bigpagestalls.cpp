@@ -38,6 +38,7 @@ public:
         m_clock.start();
         m_poll.start();
     }
+    bool everShown() const { return m_everShown; }
     qint64 longestUnshown()
     {
         tick();
@@ -52,6 +53,7 @@ protected:
         if (event->type() == QEvent::Show) {
             tick();
             m_shown = true;
+            m_everShown = true;
         } else if (event->type() == QEvent::Hide) {
             m_shown = false;
             m_since = m_clock.elapsed();
@@ -73,6 +75,7 @@ private:
     qint64 m_since = 0;
     qint64 m_longest = 0;
     bool m_shown = false;
+    bool m_everShown = false;
 };
 
 // lines lines of a paragraph of words words each, the last paragraph marked.
@@ -108,6 +111,9 @@ private Q_SLOTS:
     void cleanup() { TestEnv::unloadWindows(); }
     void editorSwitchShowsTheBusyWindow();
     void refusedOpenShowsTheBusyWindow();
+    void refusedSwitchShowsTheBusyWindow();
+    void longLoadSaysSo_data();
+    void longLoadSaysSo();
 
 private:
     TestEnv m_env;
@@ -184,6 +190,100 @@ void TestBigPageStalls::refusedOpenShowsTheBusyWindow()
     QCOMPARE(q->area->text(), page);
     QCOMPARE(q->DocumentPath, path);
     QVERIFY2(unshown < kFeltMs, qPrintable(QString::number(unshown)));
+}
+
+void TestBigPageStalls::refusedSwitchShowsTheBusyWindow()
+{
+    // Over the composer's limit in bytes, as text in the source window.
+    const QString page = pageOf(PageFit::engineLimits().bytes / 5000 + 100, 1000);
+    q->area->setText(page);
+    q->star.clear();
+    q->show();
+    QVERIFY(QTest::qWaitForWindowExposed(q));
+
+    ScriptedPrompter p;
+    p.expect(kTooLarge);
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    Menus::find(q, "mnuVevevodi")->trigger();
+    QTRY_VERIFY(p.allAnswered());
+    const qint64 unshown = watch.longestUnshown();
+    qInfo("F2 took %lld ms, %lld ms at most without a busy window", clock.elapsed(), unshown);
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY(q->isVisible());
+    QVERIFY2(unshown < kFeltMs, qPrintable(QString::number(unshown)));
+    // Near a second here, more on a busier machine: never without a sign.
+    QVERIFY(watch.everShown());
+}
+
+void TestBigPageStalls::longLoadSaysSo_data()
+{
+    QTest::addColumn<bool>("fromSource");
+    QTest::newRow("File > Open") << false;
+    QTest::newRow("F2 from the source window") << true;
+}
+
+void TestBigPageStalls::longLoadSaysSo()
+{
+    QFETCH(bool, fromSource);
+    // 10 MB in 200 000 paragraphs: the engine takes seconds to lay it out.
+    const QString page = pageOf(200000, 8);
+    const QString path = m_env.scratch("big.html");
+    QVERIFY(TestFiles::write(path, page.toUtf8()));
+    q->area->setText(fromSource ? page : QString("<p>old</p>"));
+    q->DocumentPath = fromSource ? path : QString();
+    q->star.clear();
+    q->show();
+    ScriptedPrompter p;
+    if (fromSource) {
+        QVERIFY(QTest::qWaitForWindowExposed(q));
+    } else {
+        ShowVevevodi();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QVERIFY(settle(c->txtComp));
+        p.expect(ScriptedPrompter::OpenFile{"", path});
+    }
+
+    // Either the wait's window or the busy cursor and a status text.
+    const auto signShows = [this] {
+        if (BusyWait::isUnderWay())
+            return true;
+        const QCursor *cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::BusyCursor
+               && c->panelText(1).startsWith("Loading big.html");
+    };
+    QElapsedTimer clock;
+    clock.start();
+    qint64 unsignedSince = 0, longestUnsigned = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        if (signShows() || (c->isVisible() && c->txtComp->isIdle()))
+            unsignedSince = now;
+        longestUnsigned = qMax(longestUnsigned, now - unsignedSince);
+    });
+    poll.start();
+    Menus::find(fromSource ? static_cast<QWidget *>(q) : c,
+                fromSource ? "mnuVevevodi" : "mnuOpen")
+        ->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(c));
+    QVERIFY(TestEngine::waitUntil(signShows, 5000));
+    // Keys typed while the page loads reach it once it stands.
+    if (fromSource)
+        QTest::keyClicks(c->txtComp->focusProxy(), "xyz");
+    QVERIFY(TestEngine::waitUntil([this] { return c->txtComp->isIdle(); }, 120000));
+    const qint64 loaded = clock.elapsed();
+    poll.stop();
+    qInfo("The page stood after %lld ms, %lld ms at most without a sign", loaded,
+          longestUnsigned);
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY2(longestUnsigned < kFeltMs + 300, qPrintable(QString::number(longestUnsigned)));
+    QV_TRY_COMPARE(c->panelText(1), ComposerWindow::readyText);
+    QVERIFY(!QApplication::overrideCursor());
+    if (fromSource)
+        QV_TRY_VERIFY(c->txtComp->bodyText().value_or(QString()).contains("xyz"));
 }
 
 QTEST_MAIN(TestBigPageStalls)

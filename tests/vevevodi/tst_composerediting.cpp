@@ -278,6 +278,9 @@ void TestComposerEditing::wholeDocumentEditIsOneUndoStep()
     } else if (command == "restore") {
         auto *restore = WindowDirectory::touch<RestoreWindow>("restore");
         restore->txtRestore->setText("<html><head></head><body><p>earlier</p></body></html>");
+        // The typing is unsaved: the save is offered first.
+        p.expect(ScriptedPrompter::Message{"File not saved. Would you like to save your file first?", "Assistant: Quorl", Prompter::Icon::Question,
+                                           Prompter::Buttons::YesNo, Prompter::Answer::No});
         p.expect(ScriptedPrompter::Message{
             "Using Restore Point is going to take your page back to the last time Restore "
             "Point was created. Proceed?",
@@ -334,6 +337,8 @@ void TestComposerEditing::menuKeysWhileThePageHasTheFocus()
     QVERIFY(TestEngine::waitUntil([&] { return body() == table; }, 5000));
     // A menu key the page has no use for reaches the menu.
     ScriptedPrompter p;
+    p.expect(ScriptedPrompter::Message{"File not saved. Would you like to save your file first?", "Assistant: Quorl", Prompter::Icon::Question,
+                                       Prompter::Buttons::YesNo, Prompter::Answer::No});
     p.expect(ScriptedPrompter::Message{"Are you sure you want to close existing document?",
                                        "Assistant: Quorl", Prompter::Icon::Question,
                                        Prompter::Buttons::YesNo, Prompter::Answer::No});

@@ -418,10 +418,15 @@ void TestComposerFiles::newAsksAndClears()
     q->comdlg.FileName = "x.html";
     ScriptedPrompter p;
     const QString question = "Are you sure you want to close existing document?";
+    // The unsaved page is offered a save first; Yes saves it and New ends.
+    const Msg saveFirst{"File not saved. Would you like to save your file first?", "Assistant: Quorl", Icon::Question,
+                        Buttons::YesNo, Answer::No};
+    p.expect(saveFirst);
     p.expect(Msg{question, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::No,
                  Answer::No});
     c->New();
     QCOMPARE(body(c), QString("<p>page</p>"));
+    p.expect(saveFirst);
     p.expect(Msg{question, "Assistant: Quorl", Icon::Question, Buttons::YesNo, Answer::Yes});
     c->New();
     QV_VERIFY_PROMPTS(p);

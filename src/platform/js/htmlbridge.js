@@ -5,7 +5,7 @@
     'use strict';
     if (window.qvBridge)
         return;
-    const B = { keys: 0, editing: false };
+    const B = { keys: 0, changes: 0, editing: false };
     window.qvBridge = B;
 
     let host = null;
@@ -62,7 +62,7 @@
     // No page timer runs while editing: the view gathers these itself.
     document.addEventListener('selectionchange', () => tell('displayChanged'));
 
-    const observer = new MutationObserver(() => tell('changed'));
+    const observer = new MutationObserver(() => tell('changed', ++B.changes));
 
     // ---- styles that never reach the document ------------------------------
 
@@ -263,6 +263,7 @@
             window.qvEdit.reset();
         }
         observer.disconnect();
+        B.changes = 0;
         if (editing)
             observer.observe(document, { subtree: true, childList: true, attributes: true,
                                          characterData: true });
