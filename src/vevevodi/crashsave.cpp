@@ -136,7 +136,7 @@ void CrashSave::tick(const QString &tag, int intervalMs)
     m_again = true;
     if (m_asking)
         m_window->setPanelText(2, QStringLiteral("Crash save waiting: the page has not answered"));
-    if (m_writing && !m_toldStalled && m_writeStarted.elapsed() >= intervalMs) {
+    if (m_writing && !m_toldStalled) {
         m_toldStalled = true;
         m_window->setPanelText(
             2, QStringLiteral("Crash save waiting: its folder does not answer"));
@@ -165,7 +165,6 @@ void CrashSave::forget()
 void CrashSave::removeWritten()
 {
     m_writing = true;
-    m_writeStarted.start();
     const QString path = m_written;
     m_written.clear();
     WorkerWait::start(this, [path] { removeFile(path); }, [this] {
@@ -256,7 +255,6 @@ void CrashSave::write(const QString &text)
     // A big page takes a while to encode and write, and the crash folder
     // may be on a share that stopped answering: not on the window's time.
     m_writing = true;
-    m_writeStarted.start();
     struct Job {
         QString tag;
         std::shared_ptr<NumberClaim> claim;
@@ -378,8 +376,9 @@ bool CrashSave::removeFile(const QString &crashFile)
 
 QString CrashSave::documentOf(const QString &crashFile)
 {
+    // Read away from the window, which a look here would hold on a stalled share.
     QString path;
-    if (!QFileInfo(nameFile(crashFile)).isFile() || !TextFiles::read(nameFile(crashFile), &path))
+    if (!TextFiles::read(nameFile(crashFile), &path))
         return QString();
     return path.trimmed();
 }

@@ -89,7 +89,6 @@ private:
     bool m_toldStalled = false; // the status bar says the folder does not answer
     int m_intervalMs = 0;
     QElapsedTimer m_waited; // since the question still out was asked
-    QElapsedTimer m_writeStarted;
     QString m_answer;       // the page as it last answered
     TypedKeys m_typed;      // keys given to the page that m_answer lacks
     bool m_typedWritten = true; // the file holds every key of m_typed

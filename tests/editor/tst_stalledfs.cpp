@@ -395,10 +395,12 @@ void TestStalledFs::programFoldersLeaveTheWindowUsable()
 
     bool typed = false;
     bool answered = false;
+    QString status;
     const Seen seen = runStalled([&] {
         if (command == "crash save" || command == "further window") {
             c->setCrashSave("doc", 1, true);
             QTest::qWait(2500);  // ticks come while the folder does not answer
+            status = c->panelText(2);
         } else if (command == "restore point") {
             restore->txtRestore->setText("<p>work</p>");
             restore->txtPRestoreName->setText("point");
@@ -423,6 +425,8 @@ void TestStalledFs::programFoldersLeaveTheWindowUsable()
           qPrintable(seen.messages.join(" | ")));
     QVERIFY2(answered, "the window waited for the file system");
     QVERIFY(typed);
+    if (command == "crash save")
+        QCOMPARE(status, QString("Crash save waiting: its folder does not answer"));
     QV_VERIFY_PROMPTS(p);
     QVERIFY2(TestFiles::bytes(elsewhere).contains("typed"), qPrintable(elsewhere));
     const bool done = TestEngine::waitUntil([&] {
