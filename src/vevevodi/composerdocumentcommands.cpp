@@ -39,7 +39,6 @@ const QString kAssistant = QStringLiteral("Assistant: Quorl");
 constexpr auto kCopyRewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnGenerator
                                                           | GeneratorRewrite::Engine2800);
 
-
 } // namespace
 
 Openers::Selection ComposerWindow::selection()
