@@ -4,10 +4,14 @@
 #include "platform/prompter.h"
 #include "platform/settingsstore.h"
 #include "platform/windowdirectory.h"
+#include "platform/workerwait.h"
 #include "vevevodi/crashsave.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <atomic>
+#include <memory>
 
 namespace CloseList {
 
@@ -56,13 +60,23 @@ void tellExitStopped()
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
 }
 
-void endProgram(const QString &crashFile)
+void endProgram(const std::function<QString()> &crashFile)
 {
-    if (crashFile.isEmpty() || CrashSave::removeFile(crashFile))
+    // Each further window's unsaved work was offered for saving before this.
+    const QStringList windowFiles = CrashSave::windowFiles();
+    const auto removed = std::make_shared<std::atomic_bool>(false);
+    // The crash folder may be on a share that stopped answering. Given up,
+    // the crash files stay, and the next start offers them.
+    WorkerWait::run(QStringLiteral("Removing the crash files"),
+                    [crashFile, windowFiles, removed] {
+                        const QString file = crashFile ? crashFile() : QString();
+                        *removed = file.isEmpty() || CrashSave::removeFile(file);
+                        for (const QString &each : windowFiles)
+                            CrashSave::removeFile(each);
+                    });
+    if (*removed)
         SettingsStore::setValue(QStringLiteral("Crash"), QStringLiteral("crash"),
                                 QStringLiteral("0"));
-    // Each further window's unsaved work was offered for saving before this.
-    CrashSave::removeWindowFiles();
     ProgramExit::exitNow();
 }
 

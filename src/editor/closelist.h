@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Closing either main window unloads these windows, in this order, before it
 // runs that window's Exit. A window that is not loaded is skipped.
 namespace CloseList {
@@ -21,8 +23,9 @@ Prompter::Answer askToSave(const QString &path, bool named);
 // still unsaved.
 void tellExitStopped();
 // Ends the program at once. The crash flag is cleared when crashFile is
-// empty or was deleted; a file that cannot be deleted leaves the flag.
-// The crash files of further windows go too.
-void endProgram(const QString &crashFile);
+// empty or what it gives was deleted; a file that cannot be deleted leaves
+// the flag. The crash files of further windows go too. crashFile is asked
+// away from the window's thread.
+void endProgram(const std::function<QString()> &crashFile);
 
 } // namespace CloseList

@@ -11,6 +11,7 @@
 #include "platform/richtext.h"
 #include "platform/sourcearea.h"
 #include "platform/windowplacement.h"
+#include "platform/workerwait.h"
 #include "vevevodi/composerwindow.h"
 
 #include <QCheckBox>
@@ -242,9 +243,15 @@ void RestoreWindow::set()
         FolderFiles::reportInvalidName();
         return;
     }
-    const QString path =
-        ProgramFolder::writablePath(kFolder + u'/' + name + QStringLiteral(".rpw"));
-    if (!RichText::writePlainTextFile(path, txtRestore->text())) {
+    const auto written = ProgramFolder::write(
+        kFolder + u'/' + name + QStringLiteral(".rpw"), QStringLiteral("Setting the restore point"),
+        [text = txtRestore->text()](const QString &path, QString *error) {
+            return RichText::writePlainTextFile(path, text, error);
+        });
+    // Given up, the point is still set once its folder answers.
+    if (written.givenUp)
+        return;
+    if (!written.ok()) {
         reportAndReturn(QStringLiteral("An error occurred when trying to save document."));
         return;
     }
@@ -266,7 +273,12 @@ void RestoreWindow::loadPoint()
 void RestoreWindow::remove()
 {
     const QString path = selectedFile();
-    if (path.isEmpty() || !QFile::remove(path)) {
+    const auto removed = std::make_shared<bool>(false);
+    if (!path.isEmpty()
+        && !WorkerWait::run(QStringLiteral("Removing the restore point"),
+                            [path, removed] { *removed = QFile::remove(path); }))
+        return;
+    if (!*removed) {
         reportAndReturn(QStringLiteral("An error occurred when trying to remove document."));
         return;
     }

@@ -149,7 +149,7 @@ void SourceWindow::Exit()
         area->setFocus();
         return;
     }
-    CloseList::endProgram(crashTempFile());
+    CloseList::endProgram([] { return crashTempFile(); });
 }
 
 void SourceWindow::closeEvent(QCloseEvent *event)

@@ -54,21 +54,32 @@ std::optional<Page> pageOf(SourceWindow *source)
 }
 
 // False when the template was not written; cancelled is set when the user
-// cancelled the wait for the page, which needs no message.
+// cancelled the wait for the page or its folder, which needs no message.
 bool saveAs(const Page &page, const QString &name, bool *cancelled)
 {
     // A template keeps the encoding and line ends of the page it was made from.
-    const QString path =
-        ProgramFolder::writablePath(QStringLiteral("templates/") + fileNameFor(name));
     const TextFiles::Format format = page.document().format;
-    if (!page.composer) {
-        *cancelled = false;
-        return TextFiles::write(path, page.source->area->text(), nullptr, format);
+    const QString fileName = fileNameFor(name);
+    QString text;
+    if (page.composer) {
+        const QPointer<HtmlEditView> view(page.composer->txtComp);
+        const auto html = view->documentHtml(QStringLiteral("Saving ") + fileName);
+        if (!html) {
+            *cancelled = !view || view->lastReadCancelled();
+            return false;
+        }
+        text = *html;
+    } else {
+        text = page.source->area->text();
     }
-    const QPointer<HtmlEditView> view(page.composer->txtComp);
-    const bool saved = view->SaveDocument(path, nullptr, format);
-    *cancelled = !saved && (!view || view->lastReadCancelled());
-    return saved;
+    const auto written = ProgramFolder::write(
+        QStringLiteral("templates/") + fileName, QStringLiteral("Saving ") + fileName,
+        [text, format](const QString &path, QString *error) {
+            return TextFiles::write(path, text, error, format);
+        });
+    // Given up, the template is still written once its folder answers.
+    *cancelled = written.givenUp;
+    return written.ok();
 }
 
 // Puts the file in place of the page; false, with the page as it was, when

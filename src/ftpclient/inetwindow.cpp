@@ -344,11 +344,17 @@ void InetWindow::AddNamesToList(const QString &str, QListWidget *listbox)
     }
 }
 
-void InetWindow::save(const QString &FILEPATH, const QString &data)
+void InetWindow::save(const QString &relative, const QString &data)
 {
-    QString error;
-    if (!TextFiles::write(FILEPATH, data, &error)) {
-        tell(error);
+    const auto written = ProgramFolder::write(
+        relative, QStringLiteral("Saving the listing"),
+        [data](const QString &path, QString *error) {
+            return TextFiles::write(path, data, error);
+        });
+    if (written.givenUp)
+        return;
+    if (!written.ok()) {
+        tell(written.error);
         return;
     }
     Pause(500);
@@ -471,7 +477,7 @@ void InetWindow::dirCommand()
 {
     DIR();
     if (!ListingText.isEmpty())
-        save(ProgramFolder::writablePath(QStringLiteral("log.txt")), ListingText);
+        save(QStringLiteral("log.txt"), ListingText);
 }
 
 void InetWindow::deleteCommand()

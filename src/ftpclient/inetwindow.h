@@ -40,7 +40,8 @@ public:
     void RenameFile(const QString &FileName, const QString &NewFilename);
     void RemoveDIR(const QString &Directory);
     void AddNamesToList(const QString &str, QListWidget *listbox);
-    void save(const QString &FILEPATH, const QString &data);
+    // Writes data to relative below the program folder, away from the window.
+    void save(const QString &relative, const QString &data);
 
     // The buttons, by caption.
     void uploadCommand();

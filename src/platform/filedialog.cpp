@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 namespace FileDialogs {
 
 namespace {
+
+const char *const kFoldersShown = "qvFoldersShown";
 
 QString &lastFolder()
 {
@@ -208,14 +211,45 @@ QAbstractFileIconProvider *typesByName()
     return &types;
 }
 
-std::unique_ptr<QFileDialog> create(const Prompter::FileRequest &request,
-                                    QFileDialog::AcceptMode mode, QWidget *parent)
+void Retire::operator()(QFileDialog *dialog) const
+{
+    dialog->hide();
+    // A window that goes must not take it along.
+    dialog->setParent(nullptr, dialog->windowFlags());
+    const QStringList folders = dialog->property(kFoldersShown).toStringList();
+    const QPointer<QFileDialog> kept(dialog);
+    WorkerWait::start(
+        dialog,
+        [folders] {
+            for (const QString &folder : folders) {
+                const QDir dir(folder);
+                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden
+                                                          | QDir::System | QDir::NoDotAndDotDot);
+                for (const QString &entry : entries)
+                    QFileInfo(dir.filePath(entry)).isDir();
+            }
+        },
+        [kept] {
+            if (kept)
+                kept->deleteLater();
+        });
+}
+
+Dialog create(const Prompter::FileRequest &request, QFileDialog::AcceptMode mode,
+              QWidget *parent)
 {
     const auto [folder, file] = startIn(request.initialPath);
 
     // The file name is selected only after the icon provider is in place.
-    auto dialog = std::make_unique<TypedNameDialog>(parent, request.title, folder,
-                                                    request.filter);
+    Dialog dialog(new TypedNameDialog(parent, request.title, folder, request.filter));
+    // What its file-information thread may be looking at when it closes.
+    dialog->setProperty(kFoldersShown, QStringList{folder});
+    QObject::connect(dialog.get(), &QFileDialog::directoryEntered, dialog.get(),
+                     [shown = dialog.get()](const QString &entered) {
+                         QStringList folders = shown->property(kFoldersShown).toStringList();
+                         if (!folders.contains(entered))
+                             shown->setProperty(kFoldersShown, folders << entered);
+                     });
     dialog->setIconProvider(typesByName());
     dialog->setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen) {
@@ -235,7 +269,8 @@ std::unique_ptr<QFileDialog> create(const Prompter::FileRequest &request,
         QString suffix = request.defaultSuffix;
         if (suffix.startsWith(QLatin1String("*.")))
             suffix.remove(0, 2);
-        new OpenButtonTakesExistingFiles(dialog.get(), open, edit, suffix);
+        new OpenButtonTakesExistingFiles(static_cast<TypedNameDialog *>(dialog.get()), open,
+                                         edit, suffix);
     }
     return dialog;
 }

@@ -1,6 +1,6 @@
 #include "platform/programfolder.h"
 
-#include "platform/prompter.h"
+#include "platform/quietmessage.h"
 #include "platform/workerwait.h"
 
 #include <QCoreApplication>
@@ -93,16 +93,35 @@ void setUserFolderForTests(const QString &folder)
     userOverride() = folder;
 }
 
-QString writablePath(const QString &relative)
+WhereToWrite whereToWrite()
 {
-    const QString inProgram = resolve(relative);
-    // A folder removed from the program folder is missing, not read-only:
-    // writing there fails and says so.
-    if (!QFileInfo::exists(QFileInfo(inProgram).absolutePath()) || mayWrite(inProgram))
-        return inProgram;
-    const QString inUser = resolveIn(userFolder(), relative);
-    QDir().mkpath(QFileInfo(inUser).absolutePath());
-    return inUser;
+    return [program = path(), user = userFolder()](const QString &relative) {
+        const QString inProgram = resolveIn(program, relative);
+        // A folder removed from the program folder is missing, not read-only:
+        // writing there fails and says so.
+        if (!QFileInfo::exists(QFileInfo(inProgram).absolutePath()) || mayWrite(inProgram))
+            return inProgram;
+        const QString inUser = resolveIn(user, relative);
+        QDir().mkpath(QFileInfo(inUser).absolutePath());
+        return inUser;
+    };
+}
+
+Written write(const QString &relative, const QString &what, FileWriter writer)
+{
+    const auto written = std::make_shared<Written>();
+    const bool ended = WorkerWait::run(
+        what, [where = whereToWrite(), relative, writer = std::move(writer), written] {
+            const QString path = where(relative);
+            QString error;
+            if (!writer(path, &error) && error.isEmpty())
+                error = QStringLiteral("The file could not be written.");
+            written->path = path;
+            written->error = error;
+        });
+    if (!ended)
+        return Written{QString(), QString(), true};
+    return *written;
 }
 
 QStringList readFolders(const QString &relative)
@@ -142,9 +161,9 @@ void reportUnwritable(const QString &folder, const QString &reason, const QStrin
     if (told.contains(loss))
         return;
     told.insert(loss);
-    Prompter::tell(QStringLiteral("Quorl cannot write to the folder \"%1\": %2.\r\n%3")
-                       .arg(QDir::toNativeSeparators(folder), reason, loss),
-                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+    QuietMessage::tell(QStringLiteral("Quorl cannot write to the folder \"%1\": %2.\r\n%3")
+                           .arg(QDir::toNativeSeparators(folder), reason, loss),
+                       QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
 }
 
 } // namespace ProgramFolder

@@ -3,6 +3,7 @@
 #include "platform/busywait.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QThread>
 
 #include <chrono>
@@ -39,6 +40,25 @@ struct Errand {
 void setStallForTests(std::function<void()> stall)
 {
     stallForTests() = std::move(stall);
+}
+
+void start(QObject *context, std::function<void()> work, std::function<void()> done)
+{
+    const QPointer<QObject> alive(context);
+    std::thread([alive, work = std::move(work), done = std::move(done),
+                 stall = stallForTests()]() mutable {
+        if (stall)
+            stall();
+        work();
+        // A guard read on the context's thread: it may go meanwhile.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive, done = std::move(done)] {
+                if (alive && done)
+                    done();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 bool run(const QString &what, std::function<void()> work)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <functional>
 
 // Work that may stall for good (a read from a file system whose server went
@@ -16,6 +18,12 @@ namespace WorkerWait {
 // shared pointer) everything it touches. Off the main thread, or without a
 // window system, work simply runs.
 bool run(const QString &what, std::function<void()> work);
+
+// Runs work on its own thread without waiting for it, for a timer or an
+// idle task, which must never hold the window; then done on the window's
+// thread, unless context is gone by then. Like run(), the thread is left
+// to end unseen when the program ends first.
+void start(QObject *context, std::function<void()> work, std::function<void()> done);
 
 // For tests: runs on the work's thread before each work, to make it stall.
 void setStallForTests(std::function<void()> stall);

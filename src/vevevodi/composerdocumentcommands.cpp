@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
+#include "platform/textfiles.h"
 #include "vevevodi/composerwindow.h"
 #include "vevevodi/previewwindow.h"
 
@@ -27,17 +28,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace {
 
 const QString kAssistant = QStringLiteral("Assistant: Quorl");
 constexpr auto kCopyRewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnGenerator
                                                           | GeneratorRewrite::Engine2800);
-
-QString untitledPreviewFile()
-{
-    // An installed program folder is not the user's to write in.
-    return ProgramFolder::writablePath(QStringLiteral("misc/untitled1.html"));
-}
 
 } // namespace
 
@@ -241,16 +241,37 @@ void ComposerWindow::PreviewInBrowser()
     if (path.isEmpty()) {
         // The file stays for the browser to read; the next preview replaces
         // it and the program removes it when it ends.
-        path = untitledPreviewFile();
         const QPointer<HtmlEditView> view(txtComp);
-        ok = txtComp->SaveDocument(path);
-        if (!ok && (!view || view->lastReadCancelled()))
+        const auto html = txtComp->documentHtml(QStringLiteral("Preparing the preview"));
+        if (!html && (!view || view->lastReadCancelled()))
             return;
+        ok = html.has_value();
+        if (ok) {
+            // An installed program folder is not the user's to write in.
+            const auto written = ProgramFolder::write(
+                QStringLiteral("misc/untitled1.html"), QStringLiteral("Preparing the preview"),
+                [page = *html](const QString &file, QString *error) {
+                    return TextFiles::write(file, page, error);
+                });
+            if (written.givenUp)
+                return;
+            ok = written.ok();
+            path = written.path;
+        }
         static bool cleanup = false;
         if (ok && !cleanup) {
             cleanup = true;
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                             [path] { QFile::remove(path); });
+            // Its folder may be on a share that stopped answering: the end
+            // of the program waits for the removal only a moment.
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [path] {
+                const auto removed = std::make_shared<std::promise<void>>();
+                std::future<void> done = removed->get_future();
+                std::thread([path, removed] {
+                    QFile::remove(path);
+                    removed->set_value();
+                }).detach();
+                done.wait_for(std::chrono::seconds(2));
+            });
         }
     }
     if (!ok || !browserLauncher()(QUrl::fromLocalFile(path)))

@@ -179,13 +179,7 @@ bool ComposerWindow::isCrashName(const QString &tag)
 
 QString ComposerWindow::crashFile() const
 {
-    // A name with path characters could reach outside the crash folder.
-    const QString tag = Composr()->TimeCrashSaveTag;
-    if (!isCrashName(tag))
-        return QString();
-    if (!isMainComposer())
-        return m_crashSave->windowFile(tag);
-    return ProgramFolder::writablePath(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
+    return m_crashSave->writtenFile();
 }
 
 void ComposerWindow::Exit()
@@ -220,7 +214,15 @@ void ComposerWindow::Exit()
         Composr()->txtComp->setFocus();
         return;
     }
-    CloseList::endProgram(crashFile());
+    // The main crash file goes whichever run wrote it.
+    const QString tag = Composr()->TimeCrashSaveTag;
+    if (!isCrashName(tag)) {
+        CloseList::endProgram({});
+        return;
+    }
+    CloseList::endProgram([where = ProgramFolder::whereToWrite(), tag] {
+        return where(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
+    });
 }
 
 bool ComposerWindow::offerToSaveOtherWindows()

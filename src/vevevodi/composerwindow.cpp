@@ -391,20 +391,20 @@ void ComposerWindow::crashSaveTick()
         return;
     }
     ComposerWindow *main = Composr();
-    const QString path = main->crashFile();
-    if (path.isEmpty()) {
-        main->m_crashSave->failed(
-            QStringLiteral("\"%1\" is not a valid file name").arg(main->TimeCrashSaveTag));
+    // A name with path characters could reach outside the crash folder.
+    const QString tag = main->TimeCrashSaveTag;
+    if (!isCrashName(tag)) {
+        main->m_crashSave->failed(QStringLiteral("\"%1\" is not a valid file name").arg(tag));
         return;
     }
     // A tick only asks each page; every file is written when its answer comes.
-    main->m_crashSave->tick(path, interval);
+    main->m_crashSave->tick(tag, interval);
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *window = qobject_cast<ComposerWindow *>(widget);
         if (!window || window == main)
             continue;
         if (!window->document().star.isEmpty() || window->txtComp->lastReadFailed())
-            window->m_crashSave->tick(window->crashFile(), interval);
+            window->m_crashSave->tick(tag, interval);
         else
             window->m_crashSave->forget();
     }

@@ -89,9 +89,7 @@ public:
     // Exit's offer to save the main document at path: it names the file and
     // offers Cancel when other windows hold unsaved work too.
     static Prompter::Answer offerToSaveMainDocument(const QString &path);
-    // This window's crash file for the crash-save name, when one is set:
-    // the name + ".crw" for the main document, a file beside it for each
-    // further window (see CrashSave::windowFile).
+    // The crash file this window last wrote (see CrashSave::writtenFile).
     QString crashFile() const;
     // A crash-save name that names a file inside the crash folder.
     static bool isCrashName(const QString &tag);

@@ -2,10 +2,11 @@
 
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
-#include "platform/prompter.h"
+#include "platform/quietmessage.h"
 #include "platform/sourcearea.h"
 #include "platform/textfiles.h"
 #include "platform/windowdirectory.h"
+#include "platform/workerwait.h"
 #include "vevevodi/composerwindow.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QThreadPool>
 #include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -50,18 +54,57 @@ bool switchedOn()
     return main && main->TimeCrashSave->isActive();
 }
 
-// Looked at here, not under a wait: a tick must never start one.
-bool leftBefore(const QString &name)
+QString fileName(const QString &tag, int number)
 {
-    const QStringList folders = ProgramFolder::readFolders(QStringLiteral("Crash"));
-    return std::any_of(folders.cbegin(), folders.cend(), [&name](const QString &folder) {
-        return QFileInfo::exists(QDir(ProgramFolder::inCase(folder)).filePath(name));
-    });
+    return number ? tag + kWindowPart + QString::number(number) + QStringLiteral(".crw")
+                  : tag + QStringLiteral(".crw");
+}
+
+// The further windows' numbers, claimed where their files are written and
+// freed with their windows.
+std::mutex numbersMutex;
+std::set<int> numbersHeld;
+
+void freeNumber(int number)
+{
+    const std::lock_guard lock(numbersMutex);
+    numbersHeld.erase(number);
+}
+
+// On the write's thread: a file left by an earlier run may be the only copy
+// of lost work, so its number is passed over.
+int claimNumber(const QString &tag, const QStringList &folders)
+{
+    for (int number = 2;; ++number) {
+        {
+            const std::lock_guard lock(numbersMutex);
+            if (numbersHeld.count(number))
+                continue;
+        }
+        const QString name = fileName(tag, number);
+        const bool left =
+            std::any_of(folders.cbegin(), folders.cend(), [&name](const QString &folder) {
+                return QFileInfo::exists(QDir(ProgramFolder::inCase(folder)).filePath(name));
+            });
+        const std::lock_guard lock(numbersMutex);
+        if (!left && numbersHeld.insert(number).second)
+            return number;
+    }
 }
 
 } // namespace
 
-CrashSave::CrashSave(ComposerWindow *window) : QObject(window), m_window(window)
+struct CrashSave::NumberClaim {
+    std::atomic_int number{0};
+    ~NumberClaim()
+    {
+        if (number)
+            freeNumber(number);
+    }
+};
+
+CrashSave::CrashSave(ComposerWindow *window)
+    : QObject(window), m_window(window), m_claim(std::make_shared<NumberClaim>())
 {
     savers().append(this);
     QCoreApplication::instance()->installEventFilter(this);
@@ -78,9 +121,9 @@ void CrashSave::startAfresh()
         saver->m_told = false;
 }
 
-void CrashSave::tick(const QString &path, int intervalMs)
+void CrashSave::tick(const QString &tag, int intervalMs)
 {
-    m_path = path;
+    m_tag = tag;
     // An idle view holds no question of ours: the answer went with a renderer
     // that died, or the view gave up on it.
     if (m_asking && m_window->txtComp->isIdle())
@@ -89,16 +132,23 @@ void CrashSave::tick(const QString &path, int intervalMs)
         ask();
         return;
     }
+    // Skipped: one question follows when what is out comes back.
     m_again = true;
     if (m_asking)
         m_window->setPanelText(2, QStringLiteral("Crash save waiting: the page has not answered"));
+    if (m_writing && !m_toldStalled) {
+        m_toldStalled = true;
+        m_window->setPanelText(
+            2, QStringLiteral("Crash save waiting: its folder does not answer"));
+    }
     // The keys wait in the engine while the page is busy: the file gets
     // them beside the page as it last answered.
     if (m_asking && !m_writing && !m_typedWritten && !m_answer.isNull()) {
         m_typedWritten = true;
         write(pendingPage());
     }
-    if (!m_told && m_waited.elapsed() >= qMax(kBehindTicks * intervalMs, kBehindLeastMs)) {
+    if (m_asking && !m_told
+        && m_waited.elapsed() >= qMax(kBehindTicks * intervalMs, kBehindLeastMs)) {
         m_told = true;
         QTimer::singleShot(0, this, &CrashSave::tellBehind);
     }
@@ -106,12 +156,21 @@ void CrashSave::tick(const QString &path, int intervalMs)
 
 void CrashSave::forget()
 {
-    m_path.clear();
+    m_tag.clear();
     m_again = false;
-    if (!m_writing && !m_written.isEmpty()) {
-        removeFile(m_written);
-        m_written.clear();
-    }
+    if (!m_writing && !m_written.isEmpty())
+        removeWritten();
+}
+
+void CrashSave::removeWritten()
+{
+    m_writing = true;
+    const QString path = m_written;
+    m_written.clear();
+    WorkerWait::start(this, [path] { removeFile(path); }, [this] {
+        m_writing = false;
+        settled();
+    });
 }
 
 void CrashSave::ask()
@@ -137,7 +196,7 @@ void CrashSave::answered(const QVariant &value)
     m_asking = false;
     const QVariantList pair = value.toList();
     // No document (a page without the bridge): the next tick asks again.
-    if (m_path.isEmpty() || pair.size() != 2 || pair.at(1).typeId() != QMetaType::QString
+    if (m_tag.isEmpty() || pair.size() != 2 || pair.at(1).typeId() != QMetaType::QString
         || !switchedOn())
         return;
     m_answer = pair.at(1).toString();
@@ -179,8 +238,8 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
     // Without a copy of the page the keys have nothing to stand beside: the
     // question goes ahead of this key, before a busy page holds it up.
     if (m_answer.isNull() && !m_asking && !m_writing && m_window->isVisible()) {
-        m_path = m_window->crashFile();
-        if (!m_path.isEmpty())
+        m_tag = Composr()->TimeCrashSaveTag;
+        if (ComposerWindow::isCrashName(m_tag))
             ask();
     }
     return false;
@@ -193,45 +252,73 @@ QString CrashSave::pendingPage() const
 
 void CrashSave::write(const QString &text)
 {
-    // A big page takes a while to encode and write: not on the window's time.
+    // A big page takes a while to encode and write, and the crash folder
+    // may be on a share that stopped answering: not on the window's time.
     m_writing = true;
-    const QString path = m_path;
-    const TextFiles::Format format = m_window->document().format;
-    const QString document = m_window->document().path;
-    QPointer<CrashSave> self(this);
-    QThreadPool::globalInstance()->start([self, path, text, format, document] {
+    struct Job {
+        QString tag;
+        std::shared_ptr<NumberClaim> claim;
+        bool further = false;
+        ProgramFolder::WhereToWrite where = ProgramFolder::whereToWrite();
+        QStringList folders = ProgramFolder::readFolders(QStringLiteral("Crash"));
+        QString text;
+        TextFiles::Format format;
+        QString document;
+        QString path;
+        bool ok = false;
         QString reason;
-        const bool ok = TextFiles::write(path, text, &reason, format)
-                        && (document.isEmpty() ? !QFileInfo::exists(nameFile(path))
-                                                     || QFile::remove(nameFile(path))
-                                               : TextFiles::write(nameFile(path), document,
-                                                                  &reason));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, path, ok, reason] {
-                if (self)
-                    self->written(path, ok, reason);
-            },
-            Qt::QueuedConnection);
-    });
+    };
+    const auto job = std::make_shared<Job>();
+    job->tag = m_tag;
+    job->claim = m_claim;
+    job->further = !m_window->isMainComposer();
+    job->text = text;
+    job->format = m_window->document().format;
+    job->document = m_window->document().path;
+    WorkerWait::start(
+        this,
+        [job] {
+            if (job->further && !job->claim->number)
+                job->claim->number = claimNumber(job->tag, job->folders);
+            const QString path =
+                job->where(QStringLiteral("Crash/") + fileName(job->tag, job->claim->number));
+            const QString kept = nameFile(path);
+            job->path = path;
+            job->ok = TextFiles::write(path, job->text, &job->reason, job->format)
+                      && (job->document.isEmpty()
+                              ? !QFileInfo::exists(kept) || QFile::remove(kept)
+                              : TextFiles::write(kept, job->document, &job->reason));
+        },
+        [this, job] { written(job->path, job->ok, job->reason); });
 }
 
 void CrashSave::written(const QString &path, bool ok, const QString &reason)
 {
     m_writing = false;
+    if (m_toldStalled) {
+        m_toldStalled = false;
+        m_window->setPanelText(2, QString());
+    }
     if (!ok) {
         m_again = false;
+        const QString folder = QFileInfo(path).absolutePath();
         ProgramFolder::reportUnwritable(
-            QFileInfo(path).absolutePath(), reason,
+            folder, reason,
             QStringLiteral("Crash save keeps no copy of your work, so a crash would lose it: "
                            "save your work yourself to keep it safe."));
         if (failed)
-            failed(reason);
+            failed(QStringLiteral("cannot write to \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(folder), reason));
         return;
     }
     m_written = path;
+    settled();
+}
+
+void CrashSave::settled()
+{
     // The window's work was saved meanwhile: no crash file stays for it.
-    if (m_path.isEmpty()) {
+    if (m_tag.isEmpty()) {
         forget();
         return;
     }
@@ -254,29 +341,14 @@ void CrashSave::tellBehind()
     const QString &path = m_window->document().path;
     const QString name =
         path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path);
-    Prompter::tell(QStringLiteral("Crash save cannot keep up with the page \"%1\": it has not "
-                                  "answered for %2 seconds. The crash file holds the page as it "
-                                  "last answered and the text typed since, but no other change "
-                                  "made since then. Please save your work to keep it safe.")
-                       .arg(name)
-                       .arg(qMax<qint64>(1, m_waited.elapsed() / 1000)),
-                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
-}
-
-QString CrashSave::windowFile(const QString &tag)
-{
-    const auto file = [&tag](int number) {
-        return ProgramFolder::writablePath(QStringLiteral("Crash/") + tag + kWindowPart
-                                           + QString::number(number) + QStringLiteral(".crw"));
-    };
-    // A file left by an earlier run may be the only copy of lost work.
-    for (int number = 2; !m_number; ++number) {
-        const bool held = std::any_of(savers().cbegin(), savers().cend(),
-                                      [number](CrashSave *s) { return s->m_number == number; });
-        if (!held && !leftBefore(QFileInfo(file(number)).fileName()))
-            m_number = number;
-    }
-    return file(m_number);
+    const QString text =
+        QStringLiteral("Crash save cannot keep up with the page \"%1\": it has not answered "
+                       "for %2 seconds. The crash file holds the page as it last answered and "
+                       "the text typed since, but no other change made since then. Please "
+                       "save your work to keep it safe.")
+            .arg(name)
+            .arg(qMax<qint64>(1, m_waited.elapsed() / 1000));
+    QuietMessage::tell(text, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
 }
 
 bool CrashSave::isWindowFileName(const QString &name)
@@ -286,12 +358,14 @@ bool CrashSave::isWindowFileName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-void CrashSave::removeWindowFiles()
+QStringList CrashSave::windowFiles()
 {
-    for (CrashSave *saver : savers()) {
-        if (saver->m_number && !saver->m_written.isEmpty())
-            removeFile(saver->m_written);
+    QStringList files;
+    for (const CrashSave *saver : savers()) {
+        if (saver->m_claim->number && !saver->m_written.isEmpty())
+            files.append(saver->m_written);
     }
+    return files;
 }
 
 bool CrashSave::removeFile(const QString &crashFile)
@@ -302,8 +376,9 @@ bool CrashSave::removeFile(const QString &crashFile)
 
 QString CrashSave::documentOf(const QString &crashFile)
 {
+    // Read away from the window, which a look here would hold on a stalled share.
     QString path;
-    if (!QFileInfo(nameFile(crashFile)).isFile() || !TextFiles::read(nameFile(crashFile), &path))
+    if (!TextFiles::read(nameFile(crashFile), &path))
         return QString();
     return path.trimmed();
 }

@@ -7,15 +7,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ComposerWindow;
 class QVariant;
 
 // One composer window's crash file. A tick asks the page for its document
 // and the file is written when the answer comes, off this thread; a tick
-// never waits for the page. While an answer or a write is still out, the
-// tick is kept and a new question follows at once, so a slow page's file
-// is rewritten at every answer and holds what was typed up to it. While no
+// never waits for the page nor touches the crash folder, which may be on a
+// share that stopped answering: where the file goes is found where it is
+// written. While an answer or a write is still out, the tick is skipped and
+// one new question follows once it is in, so a slow page's file is
+// rewritten at every answer and holds what was typed up to it. While no
 // answer comes, each tick writes the page as it last answered with the
 // text typed since, so a crash loses no more than a tick of typing.
 class CrashSave : public QObject
@@ -26,24 +29,25 @@ public:
     explicit CrashSave(ComposerWindow *window);
     ~CrashSave() override;
 
-    // One tick for the file at path (the window's page when it shows,
-    // otherwise its source text). intervalMs is how often ticks come.
-    void tick(const QString &path, int intervalMs);
+    // One tick for the crash-save name tag (the window's page when it
+    // shows, otherwise its source text). intervalMs is how often ticks come.
+    void tick(const QString &tag, int intervalMs);
     // The window holds no unsaved work: a crash file it wrote goes.
     void forget();
     // Crash save set anew: a page that falls behind is told about again.
     static void startAfresh();
 
-    // The file a further window writes beside the main document's crash
-    // file (tag + ".crw"): tag + " - window N.crw", N the lowest number from
-    // 2 that no other window holds and no file left from before has, kept
-    // for the window's life.
-    QString windowFile(const QString &tag);
+    // The file this window last wrote; empty before its first write. The
+    // main document's is tag + ".crw"; a further window's is beside it,
+    // tag + " - window N.crw", N the lowest number from 2 that no other
+    // window holds and no file left from before has, kept for the window's
+    // life.
+    QString writtenFile() const { return m_written; }
     // Whether a name in the crash folder is such a further window's file.
     static bool isWindowFileName(const QString &name);
-    // Removes every further window's crash file; a confirmed exit ends
-    // their work with the program.
-    static void removeWindowFiles();
+    // Every further window's crash file; a confirmed exit ends their work
+    // with the program.
+    static QStringList windowFiles();
     // The file a crash file's page was read from, kept beside it (empty for
     // an untitled page, and for a crash file written before it was kept).
     static QString documentOf(const QString &crashFile);
@@ -66,16 +70,23 @@ private:
     void answered(const QVariant &value);
     void write(const QString &text);
     void written(const QString &path, bool ok, const QString &reason);
+    void removeWritten();
+    // A write or removal came back: what waited for it goes on.
+    void settled();
     void tellBehind();
 
     ComposerWindow *m_window;
-    QString m_path;
+    QString m_tag;         // the crash-save name; empty once the work is saved
     QString m_written;     // the file this window last wrote
-    int m_number = 0;      // the further window's number, 0 until needed
+    // The further window's number, 0 until its first write takes one; held
+    // by the window and by each write still out.
+    struct NumberClaim;
+    std::shared_ptr<NumberClaim> m_claim;
     bool m_asking = false; // a question is with the page
     bool m_writing = false;
     bool m_again = false;  // a tick came while the last one was still out
     bool m_told = false;
+    bool m_toldStalled = false; // the status bar says the folder does not answer
     int m_intervalMs = 0;
     QElapsedTimer m_waited; // since the question still out was asked
     QString m_answer;       // the page as it last answered

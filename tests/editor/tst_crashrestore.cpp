@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -310,7 +311,7 @@ void TestCrashRestore::furtherWindowsHaveCrashFilesOfTheirOwn()
     const QString own = crashPath("doc - window 2.crw");
     QVERIFY(TestEngine::waitUntil([&] { return TestFiles::bytes(own).contains("viewer work"); },
                                   5000));
-    QCOMPARE(viewer->crashFile(), own);
+    QV_TRY_COMPARE(viewer->crashFile(), own);
     // Each window's page answers in its own time: the main one may come second.
     QVERIFY(TestEngine::waitUntil(
         [] { return TestFiles::bytes(crashPath("doc.crw")).contains("main work"); }, 5000));
@@ -691,8 +692,10 @@ void TestCrashRestore::listsBothFolders()
     QCOMPARE(listEntries(r->File1), (QStringList{"a.rpw", "b.rpw"}));
 }
 
-// Where neither folder takes the crash file, the user hears of it at once,
-// with the folder and what it costs, and only once.
+// Where neither folder takes the crash file, the status bar says so at once,
+// and the message, with the folder and what it costs, comes once and only
+// when the user stops typing: every key typed across the tick reaches the
+// page, none the message.
 void TestCrashRestore::unwritableEverywhereIsSaidOnce()
 {
     QVERIFY(QDir(crashFolder()).removeRecursively());
@@ -700,20 +703,52 @@ void TestCrashRestore::unwritableEverywhereIsSaidOnce()
     const QString user = QDir(m_env.userFolder()).filePath("Crash");
     QVERIFY(TestFiles::write(user, "not a folder either"));
     showComposer("<p>work</p>");
+    ComposerWindow *c = Composr();
+    c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->txtComp->setFocus();
     Quorl()->star = "*";
-    ScriptedPrompter p;
-    p.expect(Msg{"", kTitle, Icon::Exclamation});
-    Composr()->setCrashSave("doc", 1, true);
-    QVERIFY(TestEngine::waitUntil([&] { return p.allAnswered(); }, 5000));
-    const QString told = p.shownMessages().value(0);
-    QVERIFY2(told.contains(QDir::toNativeSeparators(user)), qPrintable(told));
-    QVERIFY2(told.contains("Crash save keeps no copy of your work"), qPrintable(told));
-    QVERIFY(!Composr()->TimeCrashSave->isActive());
+
+    // Keys go where the focus is, as a user's do; a message box shown is
+    // answered only once all of them are typed.
+    const QString keys = "typed across the tick, and on";
+    qsizetype sent = 0;
+    QString status;
+    QStringList told;
+    QTimer typist;
+    typist.setInterval(80);
+    connect(&typist, &QTimer::timeout, this, [&] {
+        if (sent < keys.size()) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : c, keys.at(sent++).toLatin1());
+            if (sent == keys.size())
+                status = c->panelText(2);
+            return;
+        }
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                told << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        }
+    });
+    typist.start();
+    c->setCrashSave("doc", 1, true);
+    QVERIFY(TestEngine::waitUntil([&] { return !told.isEmpty(); }, 10000));
+    QVERIFY(TestEngine::waitUntil(
+        [&] { return TestEngine::body(c->txtComp).contains(keys); }, 5000));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(status.contains(QDir::toNativeSeparators(user)), qPrintable(status));
+    QVERIFY2(told.at(0).contains(QDir::toNativeSeparators(user)), qPrintable(told.at(0)));
+    QVERIFY2(told.at(0).contains("Crash save keeps no copy of your work"), qPrintable(told.at(0)));
+    QVERIFY(!c->TimeCrashSave->isActive());
     // Switched on again, it fails again without a second message.
-    Composr()->setCrashSave("doc", 1, true);
+    c->setCrashSave("doc", 1, true);
     QTest::qWait(1500);
-    QVERIFY(!Composr()->TimeCrashSave->isActive());
-    QV_VERIFY_PROMPTS(p);
+    QVERIFY(TestEngine::waitUntil([&] { return !c->TimeCrashSave->isActive(); }, 3000));
+    QTest::qWait(2000);
+    QCOMPARE(told.size(), 1);
 }
 
 QTEST_MAIN(TestCrashRestore)

@@ -311,7 +311,8 @@ void TestComposer::crashSaveFailureStopsAndSaysSo()
     ScriptedPrompter prompts;
     if (removeFolder) {
         QVERIFY(QDir(crash).removeRecursively());
-        // A write that fails is said at once, besides the status panel.
+        // A write that fails is said in the status panel at once, and by a
+        // message once no key is being typed.
         prompts.expect(ScriptedPrompter::Message{{}, "Assistant: Quorl",
                                                  Prompter::Icon::Exclamation});
     }
@@ -324,6 +325,7 @@ void TestComposer::crashSaveFailureStopsAndSaysSo()
     QCOMPARE(c->TimeCrashSaveTag, tag);
     QCOMPARE(c->TimeCrashSave->interval(), 100);
     QVERIFY(!QFile::exists(QDir(m_env.programFolder()).filePath("outside.crw")));
+    QV_TRY_VERIFY(prompts.allAnswered());
     QV_VERIFY_PROMPTS(prompts);
     QDir().mkpath(crash);
 }
