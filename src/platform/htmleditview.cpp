@@ -554,12 +554,12 @@ PageFit::Verdict HtmlEditView::judgePage(const QString &html) const
     return PageFit::judge(PageFit::measure(html), PageFit::engineLimits(), m_refused);
 }
 
-void HtmlEditView::refuse(const QString &html)
+void HtmlEditView::refuse(const QString &html, const QString &foreignRoot)
 {
     const Self self(this);
-    QTimer::singleShot(0, this, [self, html] {
+    QTimer::singleShot(0, this, [self, html, foreignRoot] {
         if (self)
-            Q_EMIT self->documentRefused(html);
+            Q_EMIT self->documentRefused(html, foreignRoot);
     });
 }
 
@@ -568,14 +568,21 @@ bool HtmlEditView::loadContent(const QString &html, const QString &fileName,
 {
     // Given to the engine, a page too large for it would hold the renderer
     // for minutes and then end it, while the user types into nothing.
+    // Judged even when refused: the opener tells of the page it gave.
+    m_xhtml = Xhtml::judge(fileName, html);
     if (!judgePage(html).fits) {
         refuse(html);
+        return false;
+    }
+    // XML without an html root has no body for the engine's editing to work
+    // in: what it typed would go anywhere. A browser shows it, and so do we.
+    if (m_xhtml.noPage() && !m_browse) {
+        refuse(html, m_xhtml.foreignRoot);
         return false;
     }
     m_source = html;
     m_sourceName = fileName;
     m_lastKnown = html;
-    m_xhtml = Xhtml::judge(fileName, html);
     m_typed.clear();  // typed into the document this one replaces
     const Self self(this);
     const QString folder = m_baseFolder;

@@ -76,6 +76,30 @@
     // stays CDATA) and written back as XML, its declaration first.
     let xml = false;
     let declaration = '';
+    // An html root without the XHTML namespace (a common slip) is read in
+    // it, so the page has a head and a body to edit, and written without it,
+    // as it was.
+    const xhtmlNamespace = 'http://www.w3.org/1999/xhtml';
+    let bareRoot = false;
+    // What stands before the root of well-formed XML: blanks, comments,
+    // processing instructions and the doctype with its internal subset.
+    const beforeBareRoot = (() => {
+        const comment = /<!--[\s\S]*?-->/.source;
+        const instruction = /<\?[\s\S]*?\?>/.source;
+        const quoted = /"[^"]*"|'[^']*'/.source;
+        const subset = `\\[(?:${quoted}|${comment}|${instruction}|[^\\]"'])*\\]`;
+        const declaration = `<!DOCTYPE(?:${quoted}|${subset}|[^>"'[])*>`;
+        return new RegExp(`^(?:\\s|${instruction}|${comment}|${declaration})*<html(?=[\\s/>])`);
+    })();
+    // The text an XML page was read from, while nothing in it has changed:
+    // the engine's XML writer spells some markup otherwise ("<br/>" as
+    // "<br />"), and an unchanged page is written back byte for byte.
+    let readText = null;
+    const touched = new MutationObserver(() => forgetReadText());
+    function forgetReadText() {
+        readText = null;
+        touched.disconnect();
+    }
 
     // Puts a document in place of the one served, which carries only its
     // doctype (so the mode matches) and the policy that refuses its scripts.
@@ -90,6 +114,12 @@
             document.removeChild(n);
         for (const n of nodes)
             document.appendChild(document.adoptNode(n));
+        forgetReadText();
+        if (xml) {
+            readText = html;
+            touched.observe(document, { subtree: true, childList: true, attributes: true,
+                                        characterData: true });
+        }
         placed = start === undefined ? null
                                      : [placeAt(html, start), end > start ? placeAt(html, end)
                                                                           : null];
@@ -148,6 +178,7 @@
     B.replace = function (html, atCaret) {
         if (!B.editing || !window.qvEdit)
             return false;
+        forgetReadText();
         window.qvEdit.replaceDocument(read(html), atCaret);
         xmlDeclaration = declarationIn(html, document.firstChild);
         return true;
@@ -160,10 +191,26 @@
             return parse(html);
         const found = /^\ufeff?\s*(<\?xml[\s?][^>]*>)/.exec(html);
         declaration = found ? found[1] : '';
-        const doc = new DOMParser().parseFromString(html.replace(/^\ufeff/, ''),
-                                                    'application/xhtml+xml');
-        if (!doc.getElementsByTagName('parsererror').length)
+        const text = html.replace(/^\ufeff/, '');
+        let doc = new DOMParser().parseFromString(text, 'application/xhtml+xml');
+        bareRoot = false;
+        const root = readsAsXml(doc) ? doc.documentElement : null;
+        if (root && root.namespaceURI === null && root.localName === 'html') {
+            const open = beforeBareRoot.exec(text);
+            if (open) {
+                const at = open[0].length;
+                doc = new DOMParser().parseFromString(
+                    text.slice(0, at) + ' xmlns="' + xhtmlNamespace + '"' + text.slice(at),
+                    'application/xhtml+xml');
+                bareRoot = true;
+            }
+        }
+        // The engine's editing needs an HTML body: XML that is no page is read
+        // as HTML, as a page XML cannot read is.
+        if (readsAsXml(doc) && doc.documentElement.namespaceURI === xhtmlNamespace
+                && doc.documentElement.localName === 'html')
             return doc;
+        bareRoot = false;
         // Read as HTML, the declaration is a comment: it is written once.
         const fresh = parse(html);
         const first = fresh.firstChild;
@@ -175,6 +222,10 @@
         const again = new DOMParser().parseFromString(
             new XMLSerializer().serializeToString(fresh), 'application/xhtml+xml');
         return again.getElementsByTagName('parsererror').length ? fresh : again;
+    }
+
+    function readsAsXml(doc) {
+        return doc.documentElement && !doc.getElementsByTagName('parsererror').length;
     }
 
     // The node the parser made of html's leading XML declaration, if any.
@@ -327,11 +378,19 @@
     }
 
     function xmlOf(doc) {
+        if (readText !== null && touched.takeRecords().length)
+            forgetReadText();
+        if (readText !== null)
+            return [[doc, readText]];
         const parts = declaration ? [[null, declaration]] : [];
         const serializer = new XMLSerializer();
+        const bareOpen = '<html xmlns="' + xhtmlNamespace + '"';
         for (const n of Array.from(doc.childNodes)) {
-            parts.push([n, n.nodeType === Node.DOCUMENT_TYPE_NODE
-                ? doctype(n) : serializer.serializeToString(n)]);
+            let text = n.nodeType === Node.DOCUMENT_TYPE_NODE
+                ? doctype(n) : serializer.serializeToString(n);
+            if (bareRoot && n === doc.documentElement && text.startsWith(bareOpen))
+                text = '<html' + text.slice(bareOpen.length);
+            parts.push([n, text]);
         }
         return parts;
     }
