@@ -123,7 +123,8 @@ void ComposerWindow::leaveToSourceWindow(const QString &html, const QString &for
                                       : QDir::toNativeSeparators(path),
                        foreignRoot);
     if (!isMainComposer()) {
-        Prompter::tell(what + QStringLiteral(" and was not opened."),
+        Prompter::tell(what + (foreignRoot.isEmpty() ? QStringLiteral(" and was not opened.")
+                                                     : QStringLiteral(". It was not opened.")),
                        QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
         return;
     }
