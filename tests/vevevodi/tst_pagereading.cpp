@@ -404,10 +404,22 @@ void TestPageReading::xmlPageIsEditedAsAPage()
     QCOMPARE(xmlContent(saved), xmlContent(edited));
     QCOMPARE(saved.startsWith("<?xml"), page.startsWith("<?xml"));
 
+    // A dialog's edit of the whole page is read as that page again.
+    QVERIFY(WholeDocument::apply(Composr(), {}, [](const QString &text) {
+        EditedText edited(text, 0);
+        edited.insert(edited.find(QLatin1String("</head>")), "<meta name=\"made\"/>");
+        return edited.result();
+    }));
+    QVERIFY(settle(view));
+    Composr()->Save();
+    const QByteArray made = bytes(path);
+    QCOMPARE(xmlContent(made),
+             xmlContent(QByteArray(edited).replace("</head>", "<meta name=\"made\"/></head>")));
+
     // The source window gets that page, and writes it as it is.
     Composr()->showSourceView();
     Quorl()->Save();
-    QCOMPARE(bytes(path), saved);
+    QCOMPARE(bytes(path), made);
 }
 
 void TestPageReading::xmlThatIsNoPageStaysInTheSourceWindow_data()
