@@ -348,6 +348,10 @@ void TestPageReading::xmlPageIsEditedAsAPage_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("source");
     QTest::newRow("no namespace, named .xhtml") << "bare.xhtml" << kBarePage << QByteArray();
+    QTest::newRow("empty namespace declared, named .xhtml")
+        << "empty.xhtml"
+        << QByteArray(kBarePage).replace("<html>", "<html lang=\"en\" xmlns=\"\">")
+        << QByteArray();
     QTest::newRow("no namespace, declared, named .html") << "bare.html" << kBarePage
                                                          << QByteArray();
     QTest::newRow("namespace, named .xhtml") << "page.xhtml" << kPage << QByteArray();

@@ -91,6 +91,7 @@
         const declaration = `<!DOCTYPE(?:${quoted}|${subset}|[^>"'[])*>`;
         return new RegExp(`^(?:\\s|${instruction}|${comment}|${declaration})*<html(?=[\\s/>])`);
     })();
+    const rootAttributes = /^(?:\s+[^\s=/>]+\s*=\s*(?:"[^"]*"|'[^']*'))*/;
     // The text an XML page was read from, while nothing in it has changed:
     // the engine's XML writer spells some markup otherwise ("<br/>" as
     // "<br />"), and an unchanged page is written back byte for byte.
@@ -198,9 +199,15 @@
         if (root && root.namespaceURI === null && root.localName === 'html') {
             const open = beforeBareRoot.exec(text);
             if (open) {
+                // The root's attributes, where an empty default namespace may
+                // be declared: it goes, as the namespace comes.
                 const at = open[0].length;
+                const rest = text.slice(at);
+                const attributes = rootAttributes.exec(rest)[0];
                 doc = new DOMParser().parseFromString(
-                    text.slice(0, at) + ' xmlns="' + xhtmlNamespace + '"' + text.slice(at),
+                    text.slice(0, at) + ' xmlns="' + xhtmlNamespace + '"'
+                        + attributes.replace(/\sxmlns\s*=\s*(?:""|'')/, '')
+                        + rest.slice(attributes.length),
                     'application/xhtml+xml');
                 bareRoot = true;
             }
