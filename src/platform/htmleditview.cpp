@@ -566,16 +566,17 @@ void HtmlEditView::refuse(const QString &html, const QString &foreignRoot)
 bool HtmlEditView::loadContent(const QString &html, const QString &fileName,
                                std::optional<TextSpan> selection)
 {
+    // The opener tells of the page it gave, taken or refused.
+    m_xhtml = Xhtml::Verdict();
     // Given to the engine, a page too large for it would hold the renderer
     // for minutes and then end it, while the user types into nothing.
-    // Judged even when refused: the opener tells of the page it gave.
-    m_xhtml = Xhtml::judge(fileName, html);
     if (!judgePage(html).fits) {
         refuse(html);
         return false;
     }
+    m_xhtml = Xhtml::judge(fileName, html);
     // XML without an html root has no body for the engine's editing to work
-    // in: what it typed would go anywhere. A browser shows it, and so do we.
+    // in: what is typed would go anywhere. A preview shows it as a browser does.
     if (m_xhtml.noPage() && !m_browse) {
         refuse(html, m_xhtml.foreignRoot);
         return false;

@@ -109,8 +109,9 @@ public:
     // (the folder stays).
     void setDocumentFile(const QString &path);
     // Whether the document last given to put or load (taken or refused) is
-    // XHTML, and why it cannot be read as XML or edited. One that can is read as XML and written back as XML by
-    // every read of the whole document; one that cannot, as HTML.
+    // XHTML, and why it cannot be read as XML or edited. One that can is read
+    // as XML and written back as XML by every read of the whole document; one
+    // that cannot, as HTML.
     Xhtml::Verdict xhtml() const { return m_xhtml; }
 
     bool BrowseMode() const { return m_browse; }

@@ -6,6 +6,7 @@
 #include "editor/optfunctions.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
+#include "platform/pagefit.h"
 #include "platform/programexit.h"
 #include "platform/sourcearea.h"
 #include "support/files.h"
@@ -322,6 +323,20 @@ void TestPageReading::xhtmlThatIsNoXmlIsToldAtOpen()
                              "Assistant: Quorl", Prompter::Icon::Exclamation});
     Composr()->Save();
     QVERIFY(bytes(path).contains("<p>a&nbsp;b<br></p>"));
+
+    // A page refused next is told of as itself, not as the page before it.
+    const QString dense = scratch("dense.html", "<html><body>"
+                                                    + QByteArray("<i>x</i>").repeated(
+                                                        PageFit::engineLimits().elements)
+                                                    + "</body></html>");
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", dense});
+    p.expect(ScriptedPrompter::Message{"This page is too large for the composer. It stays in the "
+                                       "source window, where it can be edited and saved.",
+                                       "Assistant: Quorl", Prompter::Icon::Exclamation});
+    Composr()->Open();
+    QTRY_VERIFY(p.allAnswered());
+    QV_VERIFY_PROMPTS(p);
 }
 
 void TestPageReading::previewShowsXhtmlAsABrowserDoes()
