@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -76,8 +77,21 @@ void loadFile(QWebEngineView &view, const QString &file)
     QObject::disconnect(c);
 }
 
-// Load from a file, then toHtml; milliseconds.
-double bareRoundTrip(QWebEngineView &view, const QString &file, qsizetype *size)
+// The markup a browser writes back for one of the bench's pages, which are
+// written as the engine writes them: the break after the doctype goes.
+QString writtenBack(const QString &page)
+{
+    QString html = page;
+    html.replace(QStringLiteral("<!DOCTYPE html>\n"), QStringLiteral("<!DOCTYPE html>"));
+    html.replace(QStringLiteral("<body contenteditable>"),
+                 QStringLiteral("<body contenteditable=\"\">"));
+    return html;
+}
+
+// Load from a file, then toHtml; milliseconds. complete: whether the page
+// read back is the whole page.
+double bareRoundTrip(QWebEngineView &view, const QString &file, const QString &page,
+                     qsizetype *size, bool *complete)
 {
     QElapsedTimer timer;
     timer.start();
@@ -85,6 +99,7 @@ double bareRoundTrip(QWebEngineView &view, const QString &file, qsizetype *size)
     bool read = false;
     view.page()->toHtml([&](const QString &html) {
         *size = html.size();
+        *complete = html == writtenBack(page);
         read = true;
     });
     waitFor([&] { return read; });
@@ -133,6 +148,21 @@ QVariant ask(QWebEnginePage *page, quint32 world, const QString &js)
     });
     waitFor([&] { return done; });
     return value;
+}
+
+// Whether the bare view holds the whole page it was given; says so when not,
+// since a ratio against part of a page means nothing.
+bool bareHolds(QWebEngineView &bare, const QString &page)
+{
+    const QString held =
+        ask(bare.page(), QWebEngineScript::MainWorld,
+            QStringLiteral("'<!DOCTYPE html>' + document.documentElement.outerHTML")).toString();
+    if (held == writtenBack(page))
+        return true;
+    std::printf("  (the bare page holds %lld of %lld characters: no ratio)\n",
+                static_cast<long long>(held.size()),
+                static_cast<long long>(writtenBack(page).size()));
+    return false;
 }
 
 // Types keys as a user does (one every 120 ms, a pause of 1.5 s after every
@@ -202,6 +232,8 @@ void typingRows(HtmlEditView &ours, QWebEngineView &bare, const QTemporaryDir &d
         const QString file = dir.filePath(QStringLiteral("typing.html"));
         TextFiles::write(file, editable);
         loadFile(bare, file);
+        if (!bareHolds(bare, editable))
+            continue;
 
         const auto b = typeInto(bare, QWebEngineScript::MainWorld, keys);
         const auto a = typeInto(ours, QWebEngineScript::ApplicationWorld, keys);
@@ -236,7 +268,8 @@ std::vector<Page> firstKeyPages()
 
 constexpr int kFirstKeys = 5;
 
-// The bare engine's keys on the page loaded from a file, its body editable.
+// The bare engine's keys on the page loaded from a file, its body editable;
+// none when the bare page is not the whole page.
 std::vector<double> typeIntoBare(QWebEngineView &bare, const QTemporaryDir &dir,
                                  const QString &html, bool atTop)
 {
@@ -245,6 +278,8 @@ std::vector<double> typeIntoBare(QWebEngineView &bare, const QTemporaryDir &dir,
     const QString file = dir.filePath(QStringLiteral("bare.html"));
     TextFiles::write(file, editable);
     loadFile(bare, file);
+    if (!bareHolds(bare, editable))
+        return {};
     return typeInto(bare, QWebEngineScript::MainWorld, kFirstKeys, atTop);
 }
 
@@ -260,6 +295,11 @@ void printFirstKeyRow(const char *name, const std::vector<double> &a,
     const auto later = [](const std::vector<double> &v) {
         return median(std::vector<double>(v.begin() + 1, v.end()));
     };
+    if (b.empty()) {
+        std::printf("%-28s %12.1f %12s %8s %12.1f%s\n", name, a.front(), "-", "-", later(a),
+                    qPrintable(note));
+        return;
+    }
     std::printf("%-28s %12.1f %12.1f %8.2f %12.1f %12.1f%s\n", name, a.front(), b.front(),
                 a.front() / b.front(), later(a), later(b), qPrintable(note));
 }
@@ -357,6 +397,9 @@ void crashSaveRow(const QTemporaryDir &dir, const char *name, const QString &pag
     Prompter::install(&prompter);
     SourceWindow *source = Quorl();
     ComposerWindow *composer = Composr();
+    // Each page starts from an idle view; the engine may still be drawing
+    // the keys typed into the last one, which no row waits for at the end.
+    waitFor([&] { return composer->txtComp->isIdle(); });
     source->area->setText(page);
     source->show();
     ShowVevevodi();
@@ -416,8 +459,6 @@ void crashSaveRow(const QTemporaryDir &dir, const char *name, const QString &pag
     Prompter::install(nullptr);
     composer->hide();
     source->hide();
-    // The next page starts from an idle view.
-    waitFor([&] { return composer->txtComp->isIdle(); });
 }
 
 void crashSaveRows(const QTemporaryDir &dir)
@@ -499,7 +540,11 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     constexpr int runs = 5;
 
+    // The bare view is what a user of the bare widget gets: a profile of its
+    // own, not the program's, whose page-rights guard would refuse its files.
+    QWebEngineProfile bareProfile;
     QWebEngineView bare;
+    bare.setPage(new QWebEnginePage(&bareProfile, &bare));
     bare.resize(900, 700);
     bare.show();
     HtmlEditView ours;
@@ -538,13 +583,22 @@ int main(int argc, char *argv[])
         TextFiles::write(file, page);
         std::vector<double> a, b;
         qsizetype sa = 0, sb = 0;
+        bool complete = true;
         for (int i = 0; i <= runs; ++i) {
             const double t1 = oursRoundTrip(ours, page, &sa);
-            const double t2 = bareRoundTrip(bare, file, &sb);
+            bool whole = false;
+            const double t2 = bareRoundTrip(bare, file, page, &sb, &whole);
+            complete = complete && whole;
             if (i > 0) {  // the first run warms both up
                 a.push_back(t1);
                 b.push_back(t2);
             }
+        }
+        if (!complete) {
+            std::printf("%5.1f MB page: the bare page read back is not the page (%lld of %lld"
+                        " ch): no ratio\n", page.size() / 1048576.0, static_cast<long long>(sb),
+                        static_cast<long long>(writtenBack(page).size()));
+            continue;
         }
         std::printf("%5.1f MB page (%lld / %lld ch) %9.1f %12.1f %8.2f\n", page.size() / 1048576.0,
                     static_cast<long long>(sa), static_cast<long long>(sb), median(a),

@@ -1,7 +1,7 @@
 #include "dialogs/dialogframe.h"
 
 #include "dialogs/colourbutton.h"
-#include "dialogs/fieldnames.h"
+#include "platform/controlnames.h"
 #include "dialogs/numberfield.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"
@@ -76,7 +76,8 @@ QString DialogFrame::textIn(InsertRoute::Route delivery, const QString &given) c
 
 QString DialogFrame::presetIn(InsertRoute::Route delivery, const QLineEdit *field) const
 {
-    return field->isModified() ? field->text() : textIn(delivery, Openers::content(field));
+    return Openers::showsSelection(field) ? textIn(delivery, Openers::content(field))
+                                          : field->text();
 }
 
 QString DialogFrame::targetIn(InsertRoute::Route delivery) const

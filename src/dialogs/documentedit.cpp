@@ -4,6 +4,8 @@
 #include "editor/sourcetext.h"
 #include "editor/sourcewindow.h"
 #include "platform/sourcearea.h"
+#include "platform/xhtml.h"
+#include "platform/xmlform.h"
 #include "vevevodi/composerwindow.h"
 
 #include <algorithm>
@@ -85,9 +87,16 @@ namespace {
 void writeWith(ComposerWindow *composer, const DocumentEdit &edit, const QString &atCaret)
 {
     SourceArea *area = textOf(composer);
+    const QString before = area->text();
+    const QString &path = composer ? composer->document().path : Quorl()->DocumentPath;
+    // An XHTML page takes the edit's markup as XML, so the file stays well-formed.
+    qsizetype caret = edit.caret;
+    const QString text = Xhtml::judge(path, before).xhtml
+                             ? XmlForm::edited(before, edit.text, &caret)
+                             : edit.text;
     // One edit of the changed stretch, so Undo in the source window takes the
     // command back and the earlier history stays.
-    SourceTexts::apply(area, {edit.text, edit.caret, 0});
+    SourceTexts::apply(area, {text, caret, 0});
     if (composer)
         composer->writeBackDocument(area->text(), atCaret);
 }

@@ -155,6 +155,16 @@ bool deliver(const QWidget *window, Route route, const QString &html)
         return false;
     switch (deliveryRoute(window, route)) {
     case Route::Source:
+        // The caret of a page that replaced the one the dialog was opened
+        // for was not put there for it.
+        if (Openers::pageReplaced(window)) {
+            SourceArea *area = Quorl()->area;
+            const qsizetype at = bodyPlace(area->text(), area->selStart());
+            if (at != area->selStart()) {
+                area->setSelStart(at);
+                area->setSelLength(0);
+            }
+        }
         toSource(html);
         break;
     case Route::Composer:
@@ -221,6 +231,23 @@ bool selectInSource(const QString &text)
     return true;
 }
 
+qsizetype bodyPlace(const QString &text, qsizetype caret)
+{
+    static const QRegularExpression open(QStringLiteral("<body[\\s>/]"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral("</body\\s*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = open.match(text);
+    if (!start.hasMatch())
+        return caret;
+    const qsizetype inside = text.indexOf(u'>', start.capturedStart());
+    if (inside < 0)
+        return caret;
+    const QRegularExpressionMatch end = close.match(text, inside);
+    const qsizetype last = end.hasMatch() ? end.capturedStart() : text.size();
+    return caret > inside && caret <= last ? caret : last;
+}
+
 bool sourceShowing()
 {
     return showing("Quorl");
@@ -233,7 +260,7 @@ bool composerShowing()
 
 void toSource(const QString &html)
 {
-    Quorl()->area->setSelText(html);
+    Quorl()->insertMarkup(html);
 }
 
 void toConsole(const QString &html)

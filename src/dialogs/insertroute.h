@@ -78,6 +78,11 @@ ComposerWindow *composerOf(const QWidget *window);
 // it is when the window it was opened for is gone.
 bool deliver(const QWidget *window, Route route, const QString &html);
 
+// Where an insertion at caret goes in text so that it stands in the body:
+// caret itself inside the body (or where text has no body), else the body's
+// end.
+qsizetype bodyPlace(const QString &text, qsizetype caret);
+
 // The ends of the routes.
 void toSource(const QString &html);
 void toConsole(const QString &html);

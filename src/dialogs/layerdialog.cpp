@@ -18,6 +18,7 @@ LayerDialog::LayerDialog()
     auto *layout = new QVBoxLayout(this);
     txtLayer = new HtmlEditView(this);
     txtLayer->setObjectName(QStringLiteral("txtLayer"));
+    txtLayer->setAccessibleName(QStringLiteral("Layer"));
     // A drag from here carries the whole block.
     txtLayer->setStagingMode(true);
     // The block's outline shows how large the layer is.

@@ -180,6 +180,7 @@ QWidget *TableDialog::buildMainFrame()
 
     chkwidth = checkBox("chkwidth", "Specify Width", true);
     txtWidth = numberField("txtWidth", "100");
+    txtWidth->setAccessibleName(QStringLiteral("Width"));
     radpercentage = optionButton("radpercentage", "Percentage", true);
     radpixels = optionButton("radpixels", "Pixels");
     auto *units = new QHBoxLayout;

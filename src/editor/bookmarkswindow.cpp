@@ -64,6 +64,7 @@ BookmarksWindow::BookmarksWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     listBookMarks = new QListWidget(this);
     listBookMarks->setObjectName(QStringLiteral("listBookMarks"));
+    listBookMarks->setAccessibleName(QStringLiteral("Bookmarks"));
     // The start tags stand beside the names, unseen.
     listAddress = new QListWidget(this);
     listAddress->setObjectName(QStringLiteral("listAddress"));
@@ -166,6 +167,6 @@ void showHyperlinkDialog()
     Openers::write(dialog, QStringLiteral("compOrEdit"), QStringLiteral("edit"));
     // Opened here last, it delivers here, whichever window opened it before.
     Openers::setOrigin(dialog, source);
-    Openers::write(dialog, QStringLiteral("txtTextToDisp"), source->area->selText());
+    Openers::presetSelection(dialog, QStringLiteral("txtTextToDisp"), source->area->selText());
     Openers::showWindow(dialog);
 }

@@ -1,6 +1,6 @@
 #include "editor/crashwizard.h"
 
-#include "dialogs/fieldnames.h"
+#include "platform/controlnames.h"
 #include "editor/folderfiles.h"
 #include "editor/openers.h"
 #include "editor/optfunctions.h"

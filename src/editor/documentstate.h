@@ -29,6 +29,11 @@ public:
     // look at the file up.
     bool mayReplace(const QString &file) const;
 
+    // Counts the pages this document has held: New and every read of a file
+    // put another page in its place; edits and saves do not.
+    quint64 pageNumber() const { return m_page; }
+    void newPage() { ++m_page; }
+
 private:
     // What tells one version of a file from another.
     struct OnDisk {
@@ -47,4 +52,13 @@ private:
 
     QString m_file;
     OnDisk m_onDisk;
+    quint64 m_page = 0;
+};
+
+// A window whose commands work on a document.
+class DocumentWindow
+{
+public:
+    virtual ~DocumentWindow() = default;
+    virtual DocumentState &documentState() = 0;
 };

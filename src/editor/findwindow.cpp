@@ -55,6 +55,7 @@ FindWindow::FindWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Find : Quorl"));
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setAccessibleName(QStringLiteral("Find what"));
     chkCase = new QCheckBox(QStringLiteral("Match Case"), this);
     chkCase->setObjectName(QStringLiteral("chkCase"));
     OKButton = new QPushButton(QStringLiteral("Find"), this);

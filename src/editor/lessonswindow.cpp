@@ -33,6 +33,7 @@ LessonsViewer::LessonsViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     cmbLessons->setMinimumWidth(160);
     theWeb = new HtmlEditView(this);
     theWeb->setObjectName(QStringLiteral("theWeb"));
+    theWeb->setAccessibleName(QStringLiteral("Lesson"));
 
     auto *picker = new QHBoxLayout;
     picker->addWidget(lblLesson);

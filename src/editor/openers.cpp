@@ -1,5 +1,7 @@
 #include "editor/openers.h"
 
+#include "editor/documentstate.h"
+
 #include "platform/htmleditview.h"
 #include "platform/windowdirectory.h"
 
@@ -23,6 +25,10 @@ namespace {
 const char *const kMarkup = "qvSelectionMarkup";
 const char *const kShown = "qvSelectionShown";
 const char *const kOrigin = "qvOrigin";
+// The page the origin's document held then.
+const char *const kPage = "qvOriginPage";
+// The selection a box was preset with, markup or not.
+const char *const kGiven = "qvSelectionGiven";
 
 void keepMarkup(QLineEdit *box, const QString &html)
 {
@@ -47,6 +53,26 @@ QString markupOf(const QLineEdit *box)
 
 } // namespace
 
+void markSelection(QLineEdit *box, const QString &html)
+{
+    keepMarkup(box, html);
+    box->setProperty(kGiven, box->text());
+}
+
+void presetSelection(QWidget *window, const QString &field, const QString &text)
+{
+    if (auto *box = window->findChild<QLineEdit *>(field)) {
+        box->setText(text);
+        markSelection(box, QString());
+    }
+}
+
+bool showsSelection(const QLineEdit *box)
+{
+    const QVariant given = box->property(kGiven);
+    return given.isValid() && box->text() == given.toString();
+}
+
 QString content(const QLineEdit *box)
 {
     const QString html = markupOf(box);
@@ -57,6 +83,7 @@ void carry(const QLineEdit *from, QLineEdit *to)
 {
     to->setText(from->text());
     keepMarkup(to, markupOf(from));
+    to->setProperty(kGiven, showsSelection(from) ? QVariant(to->text()) : QVariant());
 }
 
 bool available(const Opener &opener)
@@ -141,6 +168,17 @@ void setOrigin(QWidget *window, QWidget *origin)
 {
     window->setProperty(kOrigin, origin ? QVariant::fromValue(QPointer<QWidget>(origin))
                                         : QVariant());
+    auto *document = dynamic_cast<DocumentWindow *>(origin);
+    window->setProperty(kPage, document ? QVariant(document->documentState().pageNumber())
+                                        : QVariant());
+}
+
+bool pageReplaced(const QWidget *window)
+{
+    const QVariant page = window ? window->property(kPage) : QVariant();
+    auto *document = dynamic_cast<DocumentWindow *>(origin(window));
+    return page.isValid() && document
+           && page.toULongLong() != document->documentState().pageNumber();
 }
 
 QWidget *origin(const QWidget *window)
@@ -155,8 +193,10 @@ bool originGone(const QWidget *window)
 
 void passOrigin(const QWidget *from, QWidget *to)
 {
-    if (from && to)
+    if (from && to) {
         to->setProperty(kOrigin, from->property(kOrigin));
+        to->setProperty(kPage, from->property(kPage));
+    }
 }
 
 void open(const Opener &opener, const Selection &selected, QWidget *origin)
@@ -171,7 +211,7 @@ void open(const Opener &opener, const Selection &selected, QWidget *origin)
         if (!write(dialog, preset.field, value))
             qWarning("%s has no field %s", qPrintable(opener.dialog), qPrintable(preset.field));
         else if (auto *box = dialog->findChild<QLineEdit *>(preset.field); box && isSelection)
-            keepMarkup(box, selected.html);
+            markSelection(box, selected.html);
     }
     QWidget *shown = opener.shows.isEmpty() ? dialog : WindowDirectory::touch(opener.shows);
     if (shown) {

@@ -59,6 +59,9 @@ void setOrigin(QWidget *window, QWidget *origin);
 QWidget *origin(const QWidget *window);
 // True when the window that opened window is gone.
 bool originGone(const QWidget *window);
+// True when the document of the window that opened window holds another
+// page now than it did then (File > New, Open, ...).
+bool pageReplaced(const QWidget *window);
 // A window that opens the next step of its tool hands its origin on.
 void passOrigin(const QWidget *from, QWidget *to);
 
@@ -66,6 +69,13 @@ void passOrigin(const QWidget *from, QWidget *to);
 // markup while the box still shows the text it was given, otherwise the
 // text as it stands now.
 QString content(const QLineEdit *box);
+// True while a text box shows the selection its opener preset it with, as
+// given: text put there since, by keys or otherwise, is the user's.
+bool showsSelection(const QLineEdit *box);
+// Presets a text box with a selection (and the markup it stands for, when
+// the selection came from the composer).
+void markSelection(QLineEdit *box, const QString &html);
+void presetSelection(QWidget *window, const QString &field, const QString &text);
 // Hands the text of one box, and the markup it stands for, to another.
 void carry(const QLineEdit *from, QLineEdit *to);
 

@@ -31,7 +31,7 @@ void SourceWindow::buildAssists()
         command(name, [this, f] { applyTransform(f); });
     };
     auto insert = [this, command](const char *name, const char *text) {
-        command(name, [this, text] { area->setSelText(QLatin1String(text)); });
+        command(name, [this, text] { insertMarkup(QLatin1String(text)); });
     };
     auto wrap = [this, command](const char *name, const char *prefix, const char *suffix) {
         command(name, [this, prefix, suffix] {
@@ -41,15 +41,33 @@ void SourceWindow::buildAssists()
 
     for (const TagToggles::Toggle &t : TagToggles::toggles()) {
         command(t.item, [this, t] {
-            applyTransform([t](const SourceText &in) {
-                return TagToggles::toggle(in, QLatin1String(t.startTag),
-                                          QLatin1String(t.endTag));
+            const QString startTag = pageMarkup(QLatin1String(t.startTag));
+            const QString endTag = pageMarkup(QLatin1String(t.endTag));
+            // Taking a tag pair off is always possible.
+            if (!area->selText().startsWith(startTag, Qt::CaseInsensitive)
+                && !takesMarkupHere(startTag))
+                return;
+            applyTransform([&](const SourceText &in) {
+                return TagToggles::toggle(in, startTag, endTag);
             });
         });
     }
-    transform("mnuIndent", TagToggles::indent);
+    const TagToggles::MarkupForm form = [this](const QString &markup) {
+        return pageMarkup(markup);
+    };
+    command("mnuIndent", [this, form] {
+        if (takesMarkupHere(QStringLiteral("<BLOCKQUOTE>")))
+            applyTransform([&form](const SourceText &in) {
+                return TagToggles::indent(in, form);
+            });
+    });
     transform("mnuOutdent", TagToggles::outdent);
-    transform("mnuParagraph", TagToggles::paragraph);
+    command("mnuParagraph", [this, form] {
+        if (takesMarkupHere(QStringLiteral("<P>")))
+            applyTransform([&form](const SourceText &in) {
+                return TagToggles::paragraph(in, form);
+            });
+    });
     wrap("mnuAJustify", "<P align=\"justify\">", "</P>");
     wrap("mnuNoBreak", "<NOBR>", "</NOBR>");
     insert("mnuLineBreak", "<BR>");

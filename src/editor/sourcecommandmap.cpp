@@ -341,13 +341,21 @@ void SourceWindow::buildToolbars()
                                                   QString());
         button->setObjectName(QLatin1String(name));
         button->setToolTip(QLatin1String(tip));
+        // A picture button sounds as its tip reads; the one without a tip as
+        // the menu it pops up or the command it runs.
+        QString spoken = QLatin1String(tip);
         if (QMenu *popup = findChild<QMenu *>(QLatin1String(target))) {
             connect(button, &QAction::triggered, this, [popup] {
                 Prompter::instance().popupMenu(popup, QCursor::pos());
             });
+            if (spoken.isEmpty())
+                spoken = popup->title().remove(u'&');
         } else if (QAction *command = Menus::find(this, QLatin1String(target))) {
             Menus::forward(button, command);
+            if (spoken.isEmpty())
+                spoken = command->text().remove(u'&');
         }
+        frmformatbar->widgetForAction(button)->setAccessibleName(spoken);
     }
 }
 
@@ -368,7 +376,8 @@ void SourceWindow::toolbarClick(const QString &buttonKey)
 
 void SourceWindow::wrapSelection(const QString &prefix, const QString &suffix)
 {
-    area->setSelText(prefix + area->selText() + suffix);
+    if (takesMarkupHere(prefix + suffix))
+        area->setSelText(pageMarkup(prefix) + area->selText() + pageMarkup(suffix));
 }
 
 void SourceWindow::alignLeft()

@@ -47,6 +47,7 @@ void SourceWindow::New()
         return;
     }
     area->setText(blankPageHtml);
+    document.newPage();
     documentFormat = TextFiles::Format();
     star.clear();
     setWindowTitle(captionPrefix + u'(' + star + QStringLiteral(") Untitled"));
@@ -70,6 +71,7 @@ void SourceWindow::Open()
     if (!DocumentFiles::read(comdlg.FileName, &content, &format))
         return;
     area->setText(content);
+    document.newPage();
     documentFormat = format;
     DocumentPath = comdlg.FileName;
     document.recordFile(DocumentPath);
@@ -120,6 +122,7 @@ void SourceWindow::OpenRecent(int index)
     if (path.isEmpty() || !DocumentFiles::read(path, &content, &format))
         return;
     area->setText(content);
+    document.newPage();
     documentFormat = format;
     comdlg.FileName = path;
     DocumentPath = path;

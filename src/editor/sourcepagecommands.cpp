@@ -30,7 +30,7 @@ void flash(SourceWindow *window)
     CommonDialog &dialog = Composr()->ComDlg;
     dialog.Filter = PageSnippets::flashFilter;
     if (dialog.ShowOpen() && !dialog.FileName.isEmpty())
-        window->area->setSelText(PageSnippets::flashObject(dialog.FileName));
+        window->insertMarkup(PageSnippets::flashObject(dialog.FileName));
     else
         window->area->setFocus();
     dialog.FileName.clear();
@@ -40,7 +40,7 @@ void makeDefault(SourceWindow *window)
 {
     // Cancel inserts nothing; an empty answer inserts the link as it is.
     if (const auto address = DocumentCommands::askHomePage())
-        window->area->setSelText(PageSnippets::homePageLink(*address));
+        window->insertMarkup(PageSnippets::homePageLink(*address));
 }
 
 void spellCheck(SourceWindow *window)
@@ -69,7 +69,6 @@ void preview(SourceWindow *window)
 
 void bind(SourceWindow *window)
 {
-    SourceArea *area = window->area;
     const std::pair<const char *, std::function<void()>> commands[] = {
         {"mnuPageTitle", [] { DocumentCommands::pageTitle(showingView()); }},
         {"mnuPreventRightClick",
@@ -84,8 +83,8 @@ void bind(SourceWindow *window)
          [] {
              DocumentCommands::headSnippet(showingView(), PageSnippets::imageToolbarTag(), false);
          }},
-        {"mnuBookmarkPage", [area] { area->setSelText(PageSnippets::bookmarkBlock()); }},
-        {"mnuInsLayer", [area] { area->setSelText(PageSnippets::layerElement()); }},
+        {"mnuBookmarkPage", [window] { window->insertMarkup(PageSnippets::bookmarkBlock()); }},
+        {"mnuInsLayer", [window] { window->insertMarkup(PageSnippets::layerElement()); }},
         {"mnuFlash", [window] { flash(window); }},
         {"mnuMakeDefault", [window] { makeDefault(window); }},
         {"mnuSpell", [window] { spellCheck(window); }},

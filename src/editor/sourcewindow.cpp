@@ -5,7 +5,10 @@
 #include "editor/sourcepagecommands.h"
 #include "platform/clipboard.h"
 #include "platform/plaintext.h"
+#include "platform/prompter.h"
 #include "platform/sourcearea.h"
+#include "platform/xhtml.h"
+#include "platform/xmlform.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -38,6 +41,7 @@ SourceWindow::SourceWindow(QWidget *parent)
 
     area = new SourceArea(this);
     area->setObjectName(QStringLiteral("area"));
+    area->setAccessibleName(QStringLiteral("HTML source"));
     QFont areaFont(QStringLiteral("Times New Roman"));
     areaFont.setPointSizeF(9.75);
     area->setFont(areaFont);
@@ -173,6 +177,32 @@ void SourceWindow::paste()
     const QString text = Clipboard::text();
     if (!text.isEmpty())
         area->setSelText(text);
+}
+
+QString SourceWindow::pageMarkup(const QString &markup) const
+{
+    return Xhtml::judge(DocumentPath, area->text()).xhtml ? XmlForm::fragment(markup) : markup;
+}
+
+void SourceWindow::insertMarkup(const QString &markup)
+{
+    if (takesMarkupHere(markup))
+        area->setSelText(pageMarkup(markup));
+}
+
+bool SourceWindow::takesMarkupHere(const QString &markup) const
+{
+    if (!XmlForm::holdsElement(markup))
+        return true;
+    const QString text = area->text();
+    if (!XmlForm::inForeignContent(text, area->selStart())
+        && !XmlForm::inForeignContent(text, area->selStart() + area->selLength()))
+        return true;
+    Prompter::tell(QStringLiteral("This place is inside SVG or MathML, which shows no HTML "
+                                  "elements inside it, so nothing was inserted. Put the caret "
+                                  "in the page's text outside it."),
+                   QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+    return false;
 }
 
 void SourceWindow::selectAll()

@@ -21,7 +21,7 @@ struct SourceText;
 
 // The source window "Quorl": the page as plain HTML text in `area`, and the
 // keeper of the document state both main windows share.
-class SourceWindow : public QMainWindow, public LoadStep
+class SourceWindow : public QMainWindow, public LoadStep, public DocumentWindow
 {
     Q_OBJECT
 
@@ -48,6 +48,15 @@ public:
     void toolbarClick(const QString &key);
     // Puts prefix + selection + suffix in place of the selection.
     void wrapSelection(const QString &prefix, const QString &suffix);
+    // Markup a command writes, in the page's own form: in a page that is
+    // XHTML its HTML tags go in as XML, so the file stays well-formed.
+    QString pageMarkup(const QString &markup) const;
+    // Puts markup, in the page's form, in place of the selection, where the
+    // page can show it (see takesMarkupHere).
+    void insertMarkup(const QString &markup);
+    // False, after a word to the user, when markup holds elements and the
+    // selection lies in SVG or MathML, which show no HTML inside them.
+    bool takesMarkupHere(const QString &markup) const;
     void alignLeft();
     void alignCenter();
     void alignRight();
@@ -66,6 +75,7 @@ public:
     // the names below are the state's own fields.
     SourceArea *area = nullptr;
     DocumentState document;
+    DocumentState &documentState() override { return document; }
     QString &star = document.star;  // "*" after a change, empty after a save or New
     QString &DocumentPath = document.path;
     // How the document file was stored (encoding, mark, line ends); a new

@@ -202,6 +202,7 @@ void StartUpAssistant::takeOpenedFile(const QString &path)
                                         Composr()->txtComp->xhtml());
     source->DocumentPath = path;
     source->document.recordFile(path);
+    source->document.newPage();
     titleupdate();
     source->titleupdate();
     // The page opened is the one on screen: where the source window shows

@@ -139,11 +139,13 @@ TagListPane::TagListPane(SourceWindow *window)
 
     txtSearchTag = new QLineEdit(TagList::idleText, this);
     txtSearchTag->setObjectName(QStringLiteral("txtSearchTag"));
+    txtSearchTag->setAccessibleName(QStringLiteral("Search Tag"));
     txtSearchTag->setToolTip(QStringLiteral("Enter the tag here, and it'll get selected below"));
     txtSearchTag->installEventFilter(this);
 
     lstAllTags = new QListWidget(this);
     lstAllTags->setObjectName(QStringLiteral("lstAllTags"));
+    lstAllTags->setAccessibleName(QStringLiteral("Tags"));
     lstAllTags->setFont(QFont(QStringLiteral("Arial"), 9));
     lstAllTags->addItems(TagList::initialEntries());
 
@@ -254,7 +256,7 @@ void TagListPane::InsertListTag()
         return;
     }
     if (const auto text = TagList::htmlInsertion(entry, m_window->area->selText()))
-        m_window->area->setSelText(*text);
+        m_window->insertMarkup(*text);
 }
 
 void TagListPane::InsertListCss()

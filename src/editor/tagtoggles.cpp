@@ -7,6 +7,11 @@ namespace {
 const QString kQuoteStart = QStringLiteral("<BLOCKQUOTE>");
 const QString kQuoteEnd = QStringLiteral("</BLOCKQUOTE>");
 
+QString asWritten(const QString &markup)
+{
+    return markup;
+}
+
 SourceText wrap(const SourceText &in, const QString &startTag, const QString &endTag)
 {
     SourceText out = SourceTexts::replaceSelection(in, startTag + in.selText() + endTag);
@@ -67,11 +72,16 @@ SourceText toggle(const SourceText &in, const QString &startTag, const QString &
     return wrap(in, startTag, endTag);
 }
 
-SourceText indent(const SourceText &in)
+SourceText indent(const SourceText &in, const MarkupForm &form)
 {
     if (in.selLength <= 0)
         return in;
-    return wrap(in, kQuoteStart, kQuoteEnd);
+    return wrap(in, form(kQuoteStart), form(kQuoteEnd));
+}
+
+SourceText indent(const SourceText &in)
+{
+    return indent(in, asWritten);
 }
 
 SourceText outdent(const SourceText &in)
@@ -81,12 +91,18 @@ SourceText outdent(const SourceText &in)
     return unwrap(in, kQuoteStart, kQuoteEnd);
 }
 
-SourceText paragraph(const SourceText &in)
+SourceText paragraph(const SourceText &in, const MarkupForm &form)
 {
-    const QString startTag = QStringLiteral("<P align=\"left\">");
-    SourceText out = SourceTexts::replaceSelection(in, startTag + QStringLiteral("\r\n\r\n</P>"));
+    const QString startTag = form(QStringLiteral("<P align=\"left\">"));
+    SourceText out = SourceTexts::replaceSelection(
+        in, startTag + QStringLiteral("\r\n\r\n") + form(QStringLiteral("</P>")));
     out.selStart = in.selStart + startTag.size();
     return out;
+}
+
+SourceText paragraph(const SourceText &in)
+{
+    return paragraph(in, asWritten);
 }
 
 } // namespace TagToggles

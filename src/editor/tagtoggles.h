@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // Wrapping the selection in a tag pair and taking the pair off again.
 namespace TagToggles {
 
@@ -22,12 +24,18 @@ const QList<Toggle> &toggles();
 // end tag that is missing leaves everything as it was.
 SourceText toggle(const SourceText &in, const QString &startTag, const QString &endTag);
 
+// Markup in the form the page takes it (see SourceWindow::pageMarkup); the
+// overloads without one write it as it stands.
+using MarkupForm = std::function<QString(const QString &)>;
+
 // A BLOCKQUOTE around a non-empty selection, always added.
+SourceText indent(const SourceText &in, const MarkupForm &form);
 SourceText indent(const SourceText &in);
 // Removes the BLOCKQUOTE a selection starts with, in any case.
 SourceText outdent(const SourceText &in);
 // A left-aligned paragraph with two line breaks in place of the selection,
 // the caret right after its start tag.
+SourceText paragraph(const SourceText &in, const MarkupForm &form);
 SourceText paragraph(const SourceText &in);
 
 } // namespace TagToggles

@@ -74,9 +74,13 @@ bool saveAs(const Page &page, const QString &name, bool *cancelled)
 // it cannot be read.
 bool load(const Page &page, const QString &path)
 {
-    if (page.composer)
-        return page.composer->txtComp->LoadDocument(path, nullptr,
-                                                    &page.composer->document().format);
+    if (page.composer) {
+        if (!page.composer->txtComp->LoadDocument(path, nullptr,
+                                                  &page.composer->document().format))
+            return false;
+        page.composer->document().newPage();
+        return true;
+    }
     QString text;
     TextFiles::Format format;
     if (!TextFiles::read(path, &text, nullptr, &format))
@@ -84,6 +88,7 @@ bool load(const Page &page, const QString &path)
     DocumentFiles::tellKeptBytes(path, format, DocumentFiles::Shown::InSource);
     page.source->area->setText(text);
     page.source->document.format = format;
+    page.source->document.newPage();
     return true;
 }
 

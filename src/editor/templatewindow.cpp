@@ -41,6 +41,7 @@ TemplateManager::TemplateManager(QWidget *parent) : QWidget(parent, Qt::Window)
                              QStringLiteral("Simplex")});
     PrevTemplate = new HtmlEditView(this);
     PrevTemplate->setObjectName(QStringLiteral("PrevTemplate"));
+    PrevTemplate->setAccessibleName(QStringLiteral("Template preview"));
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);

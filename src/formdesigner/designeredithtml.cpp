@@ -35,6 +35,7 @@ DesignerEditHtml::DesignerEditHtml()
 
     txtCode = named(new QPlainTextEdit(this), "txtCode");
     txtCode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtCode->setAccessibleName(QStringLiteral("HTML code"));
     OKButton = named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
     CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
 

@@ -86,8 +86,10 @@ DesignerWindow::DesignerWindow()
 
     Result = new HtmlEditView(this);
     Result->setObjectName(QStringLiteral("Result"));
+    Result->setAccessibleName(QStringLiteral("Form design"));
     tagbar = new HtmlEditView(this);
     tagbar->setObjectName(QStringLiteral("tagbar"));
+    tagbar->setAccessibleName(QStringLiteral("Staging area"));
     tagbar->setStagingMode(true);
     tagbar->setFixedHeight(110);
     lblTagBar = new QLabel(QStringLiteral("Generated Field:  (Select the item below and drag drop "

@@ -69,6 +69,7 @@ FieldListDialog::FieldListDialog(Variant variant)
 
     listPoints = new QListWidget(this);
     listPoints->setObjectName(QStringLiteral("listPoints"));
+    listPoints->setAccessibleName(QStringLiteral("Points"));
     m_points.emplace(QList<QListWidget *>{listPoints});
     const ListButtons edit =
         m_points->makeButtons(this, QStringLiteral("No point selected to remove"));

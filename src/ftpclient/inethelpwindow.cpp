@@ -23,6 +23,7 @@ InetHelpWindow::InetHelpWindow(QWidget *parent) : QWidget(parent, Qt::Dialog)
 
     Text1 = new QPlainTextEdit(helpText(), this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Help"));
     Text1->setReadOnly(true);
     QFont textFont(QStringLiteral("Trebuchet MS"));
     textFont.setStyleHint(QFont::SansSerif);

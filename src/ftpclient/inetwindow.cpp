@@ -60,6 +60,7 @@ void InetWindow::buildControls()
 
     List1 = new QListWidget(central);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("Files on the server"));
     List1->setFont(listFont());
     List1->setUniformItemSizes(true);
     List1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -114,6 +115,7 @@ void InetWindow::buildControls()
 
     txtResponse = new QPlainTextEdit(central);
     txtResponse->setObjectName(QStringLiteral("txtResponse"));
+    txtResponse->setAccessibleName(QStringLiteral("Server responses"));
     txtResponse->setReadOnly(true);
     txtResponse->setMaximumHeight(120);
     grid->addWidget(txtResponse, 2, 0, 1, 2);

@@ -4,13 +4,19 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
+#include <QTimer>
 #include <QUuid>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+
+#include <malloc.h>
+#include <utility>
 
 namespace {
 
@@ -42,6 +48,15 @@ bool embeds(int resourceType)
 const QByteArray kStillPolicy = QByteArrayLiteral(
     "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
     "object-src 'none'; child-src 'none'; frame-src 'none'\">");
+
+// A reached file's host: its kind, a signature of its document and path, and
+// its document's id; at most the 63 characters a host's label may hold.
+constexpr qsizetype kSignature = 24;
+constexpr qsizetype kDocumentId = 32;
+
+// One-time passes not yet taken, at most.
+constexpr std::size_t kMostPasses = 16384;
+constexpr qsizetype kMostPassChars = 16 * 1024 * 1024;
 
 // The most a framed page of a still document may hold to be given its policy.
 constexpr qint64 kLargestFramedPage = 64 * 1024 * 1024;
@@ -146,15 +161,41 @@ DocumentScheme &DocumentScheme::instance()
     return *scheme;
 }
 
-DocumentScheme::DocumentScheme() : m_guard(std::make_unique<Guard>(this)) {}
+QWebEngineProfile *DocumentScheme::newProfile()
+{
+    DocumentScheme &scheme = instance();
+    // Without a storage name the profile keeps everything in memory.
+    auto *profile = new QWebEngineProfile;
+    profile->installUrlSchemeHandler(name(), &scheme);
+    profile->setUrlRequestInterceptor(scheme.m_guard.get());
+    // What its pages stored (hundreds of MB of IndexedDB blobs) is freed
+    // with it, but the allocator keeps freed memory for reuse; it goes back
+    // to the system once the engine's threads have let it go.
+    QObject::connect(profile, &QObject::destroyed, [] {
+        static bool pending = false;
+        if (std::exchange(pending, true))
+            return;
+        QTimer::singleShot(1000, [] {
+            pending = false;
+            ::malloc_trim(0);
+        });
+    });
+    return profile;
+}
+
+DocumentScheme::DocumentScheme() : m_guard(std::make_unique<Guard>(this))
+{
+    m_secret.resize(32);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_secret.data()),
+                                          m_secret.size() / sizeof(quint32));
+}
 
 DocumentScheme::~DocumentScheme() = default;
 
 QUrl DocumentScheme::put(const QString &path, const QString &html, Scripts scripts,
                          const QByteArray &type)
 {
-    const QString host = newHost(path, QString());
-    m_origins[host].document = host;
+    const QString host = u'd' + QUuid::createUuid().toString(QUuid::Id128);
     // The byte order mark outranks any charset the page declares, so the
     // text reads back exactly as it was given.
     QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + html.toUtf8();
@@ -162,7 +203,7 @@ QUrl DocumentScheme::put(const QString &path, const QString &html, Scripts scrip
         m_still.insert(host);
         bytes = withStillPolicy(bytes);
     }
-    m_documents.insert(host, Document{bytes, type});
+    m_documents.insert(host, Document{bytes, type, path});
     QUrl url;
     url.setScheme(QString::fromLatin1(name()));
     url.setHost(host);
@@ -175,25 +216,72 @@ void DocumentScheme::remove(const QUrl &document)
     const QString host = document.host();
     m_documents.remove(host);
     m_still.remove(host);
-    m_origins.removeIf([&host](const auto &origin) { return origin.value().document == host; });
-    const QString reached = host + u'\n';
-    m_reached.removeIf([&reached](const auto &entry) { return entry.key().startsWith(reached); });
-    m_passes.removeIf([&host](const auto &pass) { return pass.value().document == host; });
+    for (auto pass = m_passes.cbegin(); pass != m_passes.cend();) {
+        if (pass->document == host)
+            dropPass(pass++);
+        else
+            ++pass;
+    }
 }
 
-QString DocumentScheme::newHost(const QString &path, const QString &document, bool asFile)
+std::optional<DocumentScheme::Origin> DocumentScheme::originOf(const QString &host) const
 {
-    const QString host = (document.isEmpty() ? u'd' : u'r')
-                         + QUuid::createUuid().toString(QUuid::Id128);
-    m_origins.insert(host, Origin{path, document, asFile});
-    return host;
+    if (m_documents.contains(host))
+        return Origin{host, false, true};
+    // A reached file's host: its kind, its signature, its document's id.
+    if (host.size() != 1 + kSignature + kDocumentId
+        || (host.front() != u'f' && host.front() != u'r'))
+        return std::nullopt;
+    const QString document = u'd' + host.right(kDocumentId);
+    if (!m_documents.contains(document))
+        return std::nullopt;
+    return Origin{document, host.front() == u'f', false};
+}
+
+bool DocumentScheme::serves(const QString &host, const Origin &origin, const QString &path) const
+{
+    if (origin.isDocument)
+        return m_documents.value(host).path == path;
+    return reachedHost(origin.document, origin.asFile, path) == host;
+}
+
+QString DocumentScheme::reachedHost(const QString &document, bool asFile,
+                                    const QString &path) const
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_secret);
+    mac.addData(document.toLatin1());
+    mac.addData(asFile ? QByteArrayLiteral("\nf\n") : QByteArrayLiteral("\nr\n"));
+    mac.addData(path.toUtf8());
+    return (asFile ? u'f' : u'r') + QString::fromLatin1(mac.result().toHex().left(kSignature))
+           + document.right(kDocumentId);
+}
+
+void DocumentScheme::addPass(const QString &key, const Pass &pass)
+{
+    m_passes.insert(key, pass);
+    m_passOrder.push_back(key);
+    m_passChars += pass.path.size();
+    // A pass is taken as soon as the engine follows its redirection; only
+    // a page asking faster than that leaves passes, and loses its oldest.
+    while (m_passOrder.size() > kMostPasses || m_passChars > kMostPassChars) {
+        const auto oldest = m_passes.constFind(m_passOrder.front());
+        m_passOrder.pop_front();
+        if (oldest != m_passes.cend())
+            dropPass(oldest);
+    }
+}
+
+void DocumentScheme::dropPass(QHash<QString, Pass>::const_iterator pass)
+{
+    m_passChars -= pass->path.size();
+    m_passes.erase(pass);
 }
 
 bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
 {
     using Info = QWebEngineUrlRequestInfo;
-    const auto found = m_origins.constFind(url.host());
-    if (found == m_origins.constEnd() || !embeds(resourceType))
+    const auto found = originOf(url.host());
+    if (!found || !embeds(resourceType))
         return false;
     const QString path = url.path();
     if (m_still.contains(found->document)) {
@@ -206,8 +294,13 @@ bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
             && isXmlPage(path))
             return false;
     }
-    if (path == found->path)
+    if (serves(url.host(), *found, path))
         return true;
+    // What is no file to read is refused here, before the engine opens a
+    // loader for it in the program's process: a page asking for thousands of
+    // missing files would hold a pipe for each until answered.
+    if (!RegularFile::isRegular(path))
+        return false;
     const QString document = found->document;
     *newUrl = url;
     // Fonts are fetched in CORS mode, which a foreign origin refuses: a
@@ -225,11 +318,7 @@ bool DocumentScheme::admit(const QUrl &url, int resourceType, QUrl *newUrl)
     const bool asFile = resourceType != Info::ResourceTypeMainFrame
                         && resourceType != Info::ResourceTypeSubFrame
                         && resourceType != Info::ResourceTypeObject;
-    // One host for each file a document reaches, however often it asks.
-    QString &host = m_reached[document + u'\n' + (asFile ? u'f' : u'd') + path];
-    if (host.isEmpty())
-        host = newHost(path, document, asFile);
-    newUrl->setHost(host);
+    newUrl->setHost(reachedHost(document, asFile, path));
     return true;
 }
 
@@ -239,12 +328,11 @@ bool DocumentScheme::admitFile(const QUrl &url, int resourceType, const QUrl &in
     // The one request that follows a pass this scheme gave out.
     const auto pass = m_passes.constFind(url.query());
     if (pass != m_passes.constEnd() && pass->path == url.path()) {
-        m_passes.erase(pass);
+        dropPass(pass);
         return true;
     }
     // A file: URL a page names goes the way of the same path on its origin.
-    const auto found = m_origins.constFind(initiator.host());
-    if (initiator.scheme().toLatin1() != name() || found == m_origins.constEnd()
+    if (initiator.scheme().toLatin1() != name() || !originOf(initiator.host())
         || !embeds(resourceType))
         return false;
     newUrl->setScheme(QString::fromLatin1(name()));
@@ -257,13 +345,13 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
 {
     const QUrl url = job->requestUrl();
     const QString host = url.host();
-    const auto origin = m_origins.constFind(host);
-    if (origin == m_origins.constEnd()) {
+    const auto origin = originOf(host);
+    if (!origin) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
     const auto document = m_documents.constFind(host);
-    if (document != m_documents.constEnd() && url.path() == origin->path) {
+    if (origin->isDocument && url.path() == document->path) {
         auto *buffer = new QBuffer;
         buffer->setData(document->bytes);
         QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
@@ -282,7 +370,7 @@ void DocumentScheme::requestStarted(QWebEngineUrlRequestJob *job)
             return;
         }
         const QString key = QUuid::createUuid().toString(QUuid::Id128);
-        m_passes.insert(key, Pass{url.path(), origin->document});
+        addPass(key, Pass{url.path(), origin->document});
         QUrl file = QUrl::fromLocalFile(url.path());
         file.setQuery(key);
         job->redirect(file);

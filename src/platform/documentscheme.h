@@ -7,8 +7,11 @@
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <deque>
 #include <memory>
+#include <optional>
 
+class QWebEngineProfile;
 class QWebEngineUrlRequestInterceptor;
 
 // Serves each view's document from memory (no data URL, so no size limit),
@@ -37,11 +40,16 @@ public:
     static void registerScheme();
     // The one handler, installed in the default profile on first use.
     static DocumentScheme &instance();
+    // A profile for one view, with this scheme installed, whose storage is
+    // in memory and goes with the profile: every document is an origin of
+    // its own that is never shown again, so what its pages store is of no
+    // use once the view is gone.
+    static QWebEngineProfile *newProfile();
 
     enum class Scripts { Run, Still };
     // Puts html under a new origin as the document at path, read as type (an
     // XHTML page is read as XML); the address to load it from. The document
-    // and what it reached stay until removed.
+    // stays until removed; what it reached goes with it.
     QUrl put(const QString &path, const QString &html, Scripts scripts = Scripts::Run,
              const QByteArray &type = QByteArrayLiteral("text/html"));
     void remove(const QUrl &document);
@@ -53,9 +61,9 @@ private:
     friend class Guard;
 
     struct Origin {
-        QString path;       // what this host serves as its own
-        QString document;   // the host of the document it was reached from
-        bool asFile = false; // sent on to the file: URL
+        QString document;     // the host of the document it belongs to
+        bool asFile = false;  // sent on to the file: URL
+        bool isDocument = false;
     };
     struct Pass {
         QString path;
@@ -68,16 +76,28 @@ private:
     bool admit(const QUrl &url, int resourceType, QUrl *newUrl);
     // The same for a file: URL, asked for by a document at initiator.
     bool admitFile(const QUrl &url, int resourceType, const QUrl &initiator, QUrl *newUrl);
-    QString newHost(const QString &path, const QString &document, bool asFile = false);
+    // What host stands for; none for a host this scheme never gave out or
+    // whose document is gone.
+    std::optional<Origin> originOf(const QString &host) const;
+    // Whether host serves path as its own.
+    bool serves(const QString &host, const Origin &origin, const QString &path) const;
+    // The host of the file at path as reached from document: derived from
+    // them, not stored, so a page naming any number of files costs nothing
+    // per file, and the same file always has the same host.
+    QString reachedHost(const QString &document, bool asFile, const QString &path) const;
+    void addPass(const QString &key, const Pass &pass);
+    void dropPass(QHash<QString, Pass>::const_iterator pass);
 
     struct Document {
         QByteArray bytes;
         QByteArray type;
+        QString path;
     };
     QHash<QString, Document> m_documents;    // by host
-    QHash<QString, Origin> m_origins;        // by host
-    QHash<QString, QString> m_reached;       // host by document, kind and path
     QHash<QString, Pass> m_passes;           // one-time file: passes by key
+    std::deque<QString> m_passOrder;         // their keys, oldest first
+    qsizetype m_passChars = 0;
     QSet<QString> m_still;                   // hosts of still documents
+    QByteArray m_secret;                     // signs the hosts of reached files
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_guard;
 };

@@ -3,6 +3,7 @@
 #include "platform/busywait.h"
 #include "platform/documentscheme.h"
 #include "platform/htmlmarkup.h"
+#include "platform/pagesheets.h"
 #include "platform/processcpu.h"
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
@@ -134,6 +135,14 @@ public Q_SLOTS:
             m_display.start();
     }
     void changed() { Q_EMIT m_view->contentChanged(); }
+    void readSheets(const QStringList &urls) { m_view->readPageSheets(urls); }
+    void refused(const QString &why)
+    {
+        // Not inside the page's call: the question box would hold it.
+        QTimer::singleShot(0, m_view, [why] {
+            Prompter::tell(why, QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
+        });
+    }
 
 private:
     HtmlEditView *m_view;
@@ -143,7 +152,15 @@ private:
 class HtmlEditPage : public QWebEnginePage
 {
 public:
-    explicit HtmlEditPage(HtmlEditView *view) : QWebEnginePage(view), m_view(view) {}
+    // Each page has a profile of its own, which goes after the page: what the
+    // page stored (IndexedDB, caches) is released when it is no longer shown.
+    // Not as the page's child: the engine's widgets break on a page with a
+    // child of its own when a renderer is replaced.
+    explicit HtmlEditPage(HtmlEditView *view)
+        : QWebEnginePage(DocumentScheme::newProfile(), view), m_view(view)
+    {
+        connect(this, &QObject::destroyed, profile(), &QObject::deleteLater);
+    }
 
     // The view goes while one of the page's boxes is open: the engine needs
     // the page until that call has returned, then the page goes too.
@@ -247,8 +264,14 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     scripts.insert(bridgeScript(QStringLiteral("qvformat"),
                                 scriptSource(QStringLiteral(":/qv/js/inlineformat.js")),
                                 QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvpaste"),
+                                scriptSource(QStringLiteral(":/qv/js/pasteplace.js")),
+                                QWebEngineScript::DocumentReady));
     scripts.insert(bridgeScript(QStringLiteral("qvobjects"),
                                 scriptSource(QStringLiteral(":/qv/js/objectediting.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvscriptless"),
+                                scriptSource(QStringLiteral(":/qv/js/scriptless.js")),
                                 QWebEngineScript::DocumentReady));
     applyObjectSettings();
 
@@ -664,6 +687,23 @@ void HtmlEditView::onLoadFinished(bool)
                                                               QWebEngineScript::ApplicationWorld);
                               self->beginDocument(op, fill);
                           });
+}
+
+void HtmlEditView::readPageSheets(const QStringList &urls)
+{
+    const Self self(this);
+    const QUrl token = m_token;
+    PageSheets::read(urls, token, this, [self, token](const PageSheets::Texts &texts) {
+        if (!self || token != self->m_token || texts.isEmpty())
+            return;
+        QJsonArray list;
+        for (const auto &[url, text] : texts)
+            list.append(QJsonArray{url, text});
+        self->page()->runJavaScript(
+            QStringLiteral("window.qvScriptless && qvScriptless.take(%1)")
+                .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))),
+            QWebEngineScript::ApplicationWorld);
+    });
 }
 
 QString HtmlEditView::bridgeSources() const

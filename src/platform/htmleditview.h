@@ -268,6 +268,9 @@ private:
     void onLoadFinished(bool ok);
     void onRendererGone();
     void tellRecovered(bool withTyping);
+    // Reads the style sheets a page's noscript names for its look while
+    // editing, and gives them to the page.
+    void readPageSheets(const QStringList &urls);
     // The bridge's scripts, for a page the engine gave none of them.
     QString bridgeSources() const;
     void beginDocument(quint64 op, const QString &fill);

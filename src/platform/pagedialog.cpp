@@ -36,6 +36,11 @@ PageDialog::PageDialog(Kind kind, const QString &message, const QString &default
     if (kind == Kind::Prompt) {
         m_input = new QLineEdit(defaultText, this);
         m_input->setObjectName(QStringLiteral("input"));
+        // The page's question names the answer's field.
+        if (message.trimmed().isEmpty())
+            m_input->setAccessibleName(QStringLiteral("Answer"));
+        else
+            label->setBuddy(m_input);
         layout->addWidget(m_input);
     }
     if (offerStop) {

@@ -1,5 +1,7 @@
 #include "platform/spelldialog.h"
 
+#include "platform/controlnames.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@ SpellDialog::SpellDialog(QWidget *parent)
     lblWord->setObjectName(QStringLiteral("lblWord"));
     txtContext = new QTextBrowser(this);
     txtContext->setObjectName(QStringLiteral("txtContext"));
+    txtContext->setAccessibleName(QStringLiteral("Context"));
     txtContext->setMaximumHeight(64);
     txtChangeTo = new QLineEdit(this);
     txtChangeTo->setObjectName(QStringLiteral("txtChangeTo"));
@@ -57,6 +60,7 @@ SpellDialog::SpellDialog(QWidget *parent)
     grid->addWidget(CancelButton, 8, 1);
     grid->setRowStretch(7, 1);
     resize(460, 360);
+    nameControls(this);
 }
 
 void SpellDialog::ask(const QString &context, qsizetype start, qsizetype length,

@@ -1,5 +1,7 @@
 #include "platform/textencodings.h"
 
+#include "platform/cjkencodings.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
@@ -131,124 +133,32 @@ constexpr auto kFlags = QStringConverter::Flag::Stateless
 // The system converter that reads and writes name as browsers do.
 QByteArray converterName(QStringView name)
 {
-    // Browsers read every Korean label as KS X 1001 with the Unified Hangul
-    // Code (Windows code page 949), Big5 with the Hong Kong additions, and
-    // GBK with the decoder of gb18030.
-    if (name == u"EUC-KR")
-        return QByteArrayLiteral("windows-949");
-    if (name == u"Big5")
-        return QByteArrayLiteral("Big5-HKSCS");
-    if (name == u"GBK")
-        return QByteArrayLiteral("gb18030");
     if (name == u"ISO-8859-8-I")
         return QByteArrayLiteral("ISO-8859-8");
     return name.toLatin1();
-}
-
-// What the system's converter makes of bytes that browsers read as invalid
-// in name (user-defined areas, single bytes beyond ASCII), and so also what
-// is written as a reference rather than as such bytes.
-bool refused(QStringView name, char32_t c)
-{
-    const bool control = c >= 0x80 && c <= 0x9F;
-    const bool privateUse = c >= 0xE000 && c <= 0xF8FF;
-    return (name == u"EUC-KR" || name == u"Big5" || name == u"EUC-JP")
-           && (control || privateUse);
-}
-
-bool holdsRefused(QStringView text, QStringView name)
-{
-    for (const char32_t c : text.toUcs4()) {
-        if (refused(name, c))
-            return true;
-    }
-    return false;
-}
-
-// Four Big5 characters are a letter with a mark, which the system's table
-// gives as private-use characters.
-struct Big5Pair {
-    char16_t single, letter, mark;
-};
-constexpr Big5Pair kBig5Pairs[] = {{0xF325, 0x00CA, 0x0304},
-                                   {0xF327, 0x00CA, 0x030C},
-                                   {0xF344, 0x00EA, 0x0304},
-                                   {0xF346, 0x00EA, 0x030C}};
-
-void big5Pairs(QString *text, bool toPairs)
-{
-    for (const Big5Pair &p : kBig5Pairs) {
-        const QString one(QChar(p.single));
-        const QString two = QString(QChar(p.letter)) + QChar(p.mark);
-        if (toPairs)
-            text->replace(one, two);
-        else
-            text->replace(two, one);
-    }
-}
-
-// The byte beyond ASCII that name reads alone where the system's converter
-// does not: GBK's euro sign, Shift_JIS's control character.
-std::optional<std::pair<char, QChar>> byteOfItsOwn(QStringView name)
-{
-    if (name == u"GBK")
-        return std::make_pair('\x80', QChar(0x20AC));
-    if (name == u"Shift_JIS")
-        return std::make_pair('\x80', QChar(0x0080));
-    return std::nullopt;
 }
 
 // The text of bytes in name by the system's converter; no result when the
 // bytes are not valid there.
 std::optional<QString> convert(QByteArrayView bytes, QStringView name)
 {
-    const auto own = byteOfItsOwn(name);
-    if (own && bytes.size() == 1 && bytes.front() == own->first)
-        return QString(own->second);
     QStringDecoder decoder(converterName(name).constData(), kFlags);
     if (!decoder.isValid())
         return std::nullopt;
     QString text = decoder(bytes);
-    if (name == u"Big5")
-        big5Pairs(&text, true);
-    if (decoder.hasError() || holdsRefused(text, name))
+    if (decoder.hasError())
         return std::nullopt;
     return text;
 }
 
 // The bytes of text in name by the system's converter; no result when it
 // cannot hold every character.
-std::optional<QByteArray> convertBack(QStringView part, QStringView name)
+std::optional<QByteArray> convertBack(QStringView text, QStringView name)
 {
-    if (holdsRefused(part, name))
-        return std::nullopt;
-    QString text = part.toString();
-    if (name == u"Big5")
-        big5Pairs(&text, false);
-    QByteArray bytes;
-    if (const auto own = byteOfItsOwn(name); own && text.contains(own->second)) {
-        const QStringList pieces = text.split(own->second);
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            const auto encoded = convertBack(pieces.at(i), name);
-            if (!encoded)
-                return std::nullopt;
-            if (i > 0)
-                bytes += own->first;
-            bytes += *encoded;
-        }
-        return bytes;
-    }
-    // The encoder is never told that the text ends, so a text that shifts out
-    // of ASCII would end there: a line break brings it back, and goes.
-    const bool shifts = name == u"ISO-2022-JP";
-    if (shifts)
-        text += u'\n';
     QStringEncoder encoder(converterName(name).constData(), kFlags);
-    bytes = encoder(text);
+    QByteArray bytes = encoder(text);
     if (!encoder.isValid() || encoder.hasError())
         return std::nullopt;
-    if (shifts)
-        bytes.chop(1);
     return bytes;
 }
 
@@ -388,49 +298,20 @@ QString decodeUtf8Keeping(const QByteArray &bytes)
     return out;
 }
 
-// Whether byte starts a character of two or more bytes in name.
-bool isLeadByte(QStringView name, uchar byte)
+// A piece that does not read whole is read byte by byte: each byte that is
+// not valid alone is kept.
+void appendByBytes(QString *out, QByteArrayView piece, const QString &name)
 {
-    if (name == u"EUC-KR" || name == u"Big5" || name == u"GBK" || name == u"gb18030")
-        return byte >= 0x81 && byte <= 0xFE;
-    if (name == u"Shift_JIS")
-        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    if (name == u"EUC-JP")
-        return byte == 0x8E || byte == 0x8F || (byte >= 0xA1 && byte <= 0xFE);
-    return false;
-}
-
-// A piece that does not read whole is read character by character: the
-// shortest valid character (up to four bytes) at each place, else a kept
-// byte. As browsers read, a lead byte without a valid character takes the
-// byte after it along unless that is ASCII, so the characters after it are
-// read in step.
-void appendByCharacters(QString *out, QByteArrayView piece, const QString &name)
-{
-    constexpr qsizetype kLongest = 4;
-    for (qsizetype at = 0; at < piece.size();) {
-        qsizetype taken = 0;
-        for (qsizetype len = 1; len <= kLongest && at + len <= piece.size(); ++len) {
-            if (const auto one = exactly(piece.sliced(at, len), name)) {
-                *out += *one;
-                taken = len;
-                break;
-            }
-        }
-        if (taken == 0) {
-            const bool pair = isLeadByte(name, uchar(piece.at(at))) && at + 1 < piece.size()
-                              && uchar(piece.at(at + 1)) >= 0x80;
-            taken = pair ? 2 : 1;
-            for (qsizetype i = 0; i < taken; ++i)
-                appendKept(out, uchar(piece.at(at + i)));
-        }
-        at += taken;
+    for (qsizetype at = 0; at < piece.size(); ++at) {
+        if (const auto one = exactly(piece.sliced(at, 1), name))
+            *out += *one;
+        else
+            appendKept(out, uchar(piece.at(at)));
     }
 }
 
-// Other encodings are read in pieces cut after a byte below 0x30, which no
-// multi-byte encoding kept here uses inside a character, so that only the
-// pieces around an invalid byte are read character by character.
+// The single-byte encodings of the system's converters are read in pieces,
+// so that only the pieces around an invalid byte are read byte by byte.
 QString decodePiecewise(const QByteArray &bytes, const QString &name)
 {
     constexpr qsizetype kPiece = 64;
@@ -446,7 +327,7 @@ QString decodePiecewise(const QByteArray &bytes, const QString &name)
         if (const auto text = exactly(piece, name))
             out += *text;
         else
-            appendByCharacters(&out, piece, name);
+            appendByBytes(&out, piece, name);
         from = i + 1;
     }
     return out;
@@ -575,14 +456,26 @@ bool canKeepBytes(const QString &name)
 
 bool isKnown(const QString &name)
 {
-    return ownTable(name) || name == u"replacement"
+    return ownTable(name) || name == u"replacement" || CjkEncodings::handles(name)
            || QStringDecoder(converterName(name).constData()).isValid();
 }
 
-std::optional<QString> decode(const QByteArray &bytes, const QString &name)
+std::optional<QString> decode(const QByteArray &bytes, const QString &name, Forms *forms)
 {
+    if (forms)
+        *forms = Forms();
     if (const OwnTable *own = ownTable(name))
         return decodeOwn(bytes, *own);
+    if (CjkEncodings::handles(name)) {
+        Forms read;
+        CjkEncodings::Decoded decoded =
+            CjkEncodings::decode(bytes, name, forms ? &read : nullptr);
+        if (decoded.errors)
+            return std::nullopt;
+        if (forms)
+            *forms = std::move(read);
+        return std::move(decoded.text);
+    }
     auto text = convert(bytes, name);
     if (!text)
         return std::nullopt;
@@ -592,10 +485,15 @@ std::optional<QString> decode(const QByteArray &bytes, const QString &name)
     return text;
 }
 
-std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name)
+std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name,
+                                          Forms *forms)
 {
+    if (forms)
+        *forms = Forms();
     if (const OwnTable *own = ownTable(name))
         return decodeOwn(bytes, *own);
+    if (CjkEncodings::handles(name) && canKeepBytes(name))
+        return CjkEncodings::decode(bytes, name, forms).text;
     // Browsers refuse to read a page in this encoding at all: every byte is
     // kept, to be written back as it was.
     if (name == u"replacement") {
@@ -612,8 +510,10 @@ std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString
     return decodeEachByteKept(bytes, name);
 }
 
-QByteArray encode(const QString &text, const QString &name)
+QByteArray encode(const QString &text, const QString &name, const Forms *forms)
 {
+    if (CjkEncodings::handles(name))
+        return CjkEncodings::encode(text, name, forms);
     if (!holdsKeptBytes(text) || !canKeepBytes(name))
         return encodeRun(text, name);
     // Kept bytes go back as they were; the runs between them are encoded.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,6 +22,17 @@ QString canonicalName(QStringView label);
 // The encoding a name the detector gives stands for ("UHC" -> "EUC-KR");
 // empty for one that browsers do not read.
 QString fromDetector(QStringView name);
+
+// Where a text was read from other bytes than its encoding's encoder writes
+// for the same character (one of two codes for it, or a code the encoder
+// never writes): for each such character, the bytes of each of its places in
+// the text, in order, empty where they are the encoder's own. encode() puts
+// each back, so an unchanged page keeps every byte; a place added since the
+// last one recorded gets the encoder's bytes.
+struct Forms {
+    QHash<QString, QList<QByteArray>> byCharacter;
+    friend bool operator==(const Forms &, const Forms &) = default;
+};
 
 // Whether the program can read and write the encoding name.
 bool isKnown(const QString &name);
@@ -52,18 +65,22 @@ bool holdsKeptBytes(QStringView text);
 bool canKeepBytes(const QString &name);
 
 // The text of bytes in encoding name; no result when the bytes are not valid
-// in it. A leading U+FEFF is kept as a character.
-std::optional<QString> decode(const QByteArray &bytes, const QString &name);
+// in it. A leading U+FEFF is kept as a character. forms, when given, receives
+// the forms of the characters that need them (see Forms).
+std::optional<QString> decode(const QByteArray &bytes, const QString &name,
+                              Forms *forms = nullptr);
 
 // As decode(), but every byte that is not valid in name is kept (see
 // kKeptBytes), as a browser reads a page in its encoding whatever it holds.
 // No result when the system cannot convert name or cannot keep bytes in it
 // (encodings that shift between states, UTF-16 and UTF-32).
-std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name);
+std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name,
+                                          Forms *forms = nullptr);
 
 // The bytes of text in encoding name; a character it cannot hold becomes a
-// numeric character reference, a kept byte the byte it stands for.
-QByteArray encode(const QString &text, const QString &name);
+// numeric character reference, a kept byte the byte it stands for. forms
+// are those decode() gave for the text as it was read in name.
+QByteArray encode(const QString &text, const QString &name, const Forms *forms = nullptr);
 
 // text with each kept byte as U+FFFD, as a browser shows a byte it cannot read.
 QString withKeptBytesShown(const QString &text);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -119,10 +120,23 @@ std::optional<QStringView> metaCharset(const TagAttributes &attrs)
     return std::nullopt;
 }
 
-// The first META that names a charset browsers know decides, as it does for
-// a browser; comments, script and style text and attribute values are passed
-// over, and so is a META whose label browsers do not know (the first such
-// label goes to unknown).
+// Whether a tag leaves the head, where a browser stops looking for a label:
+// any but those a head holds (a META between the head's end and the body
+// still goes into the head).
+bool endsHead(QStringView name)
+{
+    static const QStringList kInHead = {"base", "head", "html", "link", "meta",
+                                        "noscript", "object", "script", "style", "title"};
+    return std::none_of(kInHead.cbegin(), kInHead.cend(), [name](const QString &tag) {
+        return name.compare(tag, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// The first META in the head that names a charset browsers know decides, as
+// it does for a browser; comments, script, style and title text and
+// attribute values are passed over, and so is a META whose label browsers do
+// not know (the first such label goes to unknown). A label in the body counts
+// for no browser.
 std::optional<QStringView> metaLabel(QStringView page, std::optional<QStringView> *unknown)
 {
     const qsizetype n = page.size();
@@ -154,6 +168,8 @@ std::optional<QStringView> metaLabel(QStringView page, std::optional<QStringView
         qsizetype end = 0;
         const TagAttributes attrs = readAttributes(page, i, &end);
         at = end;
+        if (endsHead(name))
+            break;
         if (endTag)
             continue;
         if (name.compare(u"meta", Qt::CaseInsensitive) == 0) {
@@ -163,7 +179,8 @@ std::optional<QStringView> metaLabel(QStringView page, std::optional<QStringView
             if (label && !*unknown)
                 *unknown = label;
         } else if (name.compare(u"script", Qt::CaseInsensitive) == 0
-                   || name.compare(u"style", Qt::CaseInsensitive) == 0) {
+                   || name.compare(u"style", Qt::CaseInsensitive) == 0
+                   || name.compare(u"title", Qt::CaseInsensitive) == 0) {
             const QString close = QStringLiteral("</") + name.toString();
             at = page.indexOf(close, at, Qt::CaseInsensitive);
             if (at < 0)
@@ -217,12 +234,13 @@ bool looksLikeMarkup(const QString &text)
 }
 
 // Bytes that decode to text in the named encoding and back to the same bytes.
-std::optional<QString> exactly(const QByteArray &bytes, const QString &name)
+std::optional<QString> exactly(const QByteArray &bytes, const QString &name,
+                               Enc::Forms *forms)
 {
     if (name.isEmpty() || Enc::isUtf16Or32(name))
         return std::nullopt;
-    auto text = Enc::decode(bytes, name);
-    if (text && Enc::encode(*text, name) != bytes)
+    auto text = Enc::decode(bytes, name, forms);
+    if (text && Enc::encode(*text, name, forms) != bytes)
         text.reset();
     return text;
 }
@@ -263,15 +281,15 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
     // browser uses it: bytes that are not valid in it are kept.
     const QString declared =
         asBrowsersRead(declaredEncoding(QString::fromLatin1(bytes), &f->unknownLabel), bytes);
-    if (auto text = Enc::decodeKeepingBytes(bytes, declared)) {
+    if (auto text = Enc::decodeKeepingBytes(bytes, declared, &f->forms)) {
         f->encoding = declared;
         return *text;
     }
-    if (auto text = exactly(bytes, declared)) {
+    if (auto text = exactly(bytes, declared, &f->forms)) {
         f->encoding = declared;
         return *text;
     }
-    if (auto text = exactly(bytes, QStringLiteral("UTF-8"))) {
+    if (auto text = exactly(bytes, QStringLiteral("UTF-8"), &f->forms)) {
         // An undeclared page of plain ASCII may be read as anything that
         // holds ASCII, so it stays ASCII, with references for the rest.
         f->encoding = declared.isEmpty() && isAscii(bytes) ? QStringLiteral("US-ASCII")
@@ -281,17 +299,18 @@ QString decodeUnmarked(const QByteArray &bytes, Format *f)
     // The detector's guess holds when most bytes beyond ASCII are valid in it.
     QString unknown;
     const QString detected = asBrowsersRead(Enc::detect(bytes, &unknown), bytes);
-    if (auto text = Enc::decodeKeepingBytes(bytes, detected);
+    if (auto text = Enc::decodeKeepingBytes(bytes, detected, &f->forms);
         text && fewKept(*text, bytes)) {
         f->encoding = detected;
         return *text;
     }
-    if (auto text = exactly(bytes, detected)) {
+    if (auto text = exactly(bytes, detected, &f->forms)) {
         f->encoding = detected;
         return *text;
     }
     f->encoding = QStringLiteral("windows-1252");
     f->unknownDetected = unknown;
+    f->forms = {};
     return *Enc::decode(bytes, f->encoding);
 }
 
@@ -324,7 +343,7 @@ bool decode(const QByteArray &bytes, QString *text, Format *format, QString *err
         // Bytes after a UTF-8 mark that are no UTF-8 are kept; broken
         // UTF-16/32 is read as well as it goes rather than refused.
         out = Enc::isUtf16Or32(name) ? Enc::decode(rest, name)
-                                     : Enc::decodeKeepingBytes(rest, name);
+                                     : Enc::decodeKeepingBytes(rest, name, &f.forms);
         if (!out && Enc::isUtf16Or32(name))
             out = QStringDecoder(name.toLatin1().constData(),
                                  QStringConverter::Flag::ConvertInitialBom)(rest);
@@ -402,7 +421,9 @@ QByteArray encode(const QString &text, const Format &format)
                           ? format.byteOrderMark
                           : unicode && (format.byteOrderMark || TextEncodings::isUtf16Or32(name));
     QByteArray out = mark ? TextEncodings::byteOrderMark(name) : QByteArray();
-    out += TextEncodings::encode(withLineEnds(text, format.lineEnd), name);
+    // The forms read belong to the encoding they were read in.
+    const TextEncodings::Forms *forms = name == format.encoding ? &format.forms : nullptr;
+    out += TextEncodings::encode(withLineEnds(text, format.lineEnd), name, forms);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textencodings.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
@@ -41,6 +43,9 @@ struct Format {
     // What the detector named an undeclared page when browsers do not read
     // that encoding (the page was read as Windows-1252).
     QString unknownDetected;
+    // The bytes of the characters read from another form than the encoding
+    // writes, to be written back in it (see TextEncodings::Forms).
+    TextEncodings::Forms forms;
 };
 
 // Reads the whole file; on failure (a file that cannot be read, or one that
@@ -104,9 +109,9 @@ QByteArray encode(const QString &text, const Format &format);
 // the one it declared when read, else the one it was read in.
 QString writeEncoding(const QString &text, const Format &format);
 
-// The encoding a page declares (its first META naming a charset browsers
-// know, found as a browser's prescan finds it, past comments, script and
-// style text and attribute values; else the XML declaration at its start)
+// The encoding a page declares (its first META in the head naming a charset
+// browsers know, found as a browser's prescan finds it, past comments, script,
+// style and title text and attribute values; else the XML declaration at its start)
 // as TextEncodings::canonicalName() gives it; else empty. unknown, when
 // given, receives a label browsers do not read: the first one passed over
 // when none is known, or one that names the replacement encoding.

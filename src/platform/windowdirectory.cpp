@@ -1,5 +1,7 @@
 #include "platform/windowdirectory.h"
 
+#include "platform/controlnames.h"
+
 QHash<QString, WindowDirectory::Factory> &WindowDirectory::factories()
 {
     static QHash<QString, Factory> map;
@@ -46,6 +48,7 @@ QWidget *WindowDirectory::touch(const QString &name)
     instances().insert(name, window);
     if (auto *step = dynamic_cast<LoadStep *>(window))
         step->load();
+    nameControls(window);
     return window;
 }
 

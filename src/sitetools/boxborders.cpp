@@ -190,6 +190,10 @@ QWidget *BoxBorderDialog::borderControls()
         auto *label = new QLabel(side, box);
         label->setObjectName(QStringLiteral("lblIndi") + side);
         grid->addWidget(label, row, 0);
+        // A grid cell is named by its row and its column together.
+        s.thickness->setAccessibleName(side + QStringLiteral(" thickness"));
+        s.type->setAccessibleName(side + QStringLiteral(" border type"));
+        s.colour->setAccessibleName(side + QStringLiteral(" colour"));
         auto *thickness = new QHBoxLayout;
         thickness->addWidget(s.thickness);
         thickness->addWidget(spinner(QStringLiteral("UD") + side, s.thickness));

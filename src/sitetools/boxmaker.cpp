@@ -17,6 +17,7 @@ BoxMaker::BoxMaker()
 {
     tagbar = new HtmlEditView(this);
     tagbar->setObjectName(QStringLiteral("tagbar"));
+    tagbar->setAccessibleName(QStringLiteral("Box preview"));
     tagbar->setMinimumSize(360, 260);
     OKButton = button(QStringLiteral("OKButton"), QStringLiteral("OK"));
     btnGenHTML = button(QStringLiteral("btnGenHTML"), QStringLiteral("Insert"));

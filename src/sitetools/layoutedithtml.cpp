@@ -28,6 +28,7 @@ LayoutEditHtml::LayoutEditHtml()
 
     txtCode = new QPlainTextEdit(this);
     txtCode->setObjectName(QStringLiteral("txtCode"));
+    txtCode->setAccessibleName(QStringLiteral("HTML code"));
     txtCode->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     OKButton = new QPushButton(QStringLiteral("OK"), this);

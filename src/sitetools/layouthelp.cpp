@@ -75,6 +75,7 @@ LayoutHelp::LayoutHelp()
 
     txtHelp = new QPlainTextEdit(this);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->setAccessibleName(QStringLiteral("Help"));
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtHelp->setFont(QFont(QStringLiteral("Trebuchet MS"), 10));
 

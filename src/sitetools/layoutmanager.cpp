@@ -118,9 +118,11 @@ LayoutManager::LayoutManager()
 
     Result = new HtmlEditView(this);
     Result->setObjectName(QStringLiteral("Result"));
+    Result->setAccessibleName(QStringLiteral("Layout"));
     Result->setAbsoluteDropMode(true);
     tagbar = new HtmlEditView(this);
     tagbar->setObjectName(QStringLiteral("tagbar"));
+    tagbar->setAccessibleName(QStringLiteral("Staging area"));
     tagbar->setStagingMode(true);
     tagbar->setFixedSize(150, 72);
 

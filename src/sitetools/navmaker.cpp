@@ -195,6 +195,7 @@ NavMaker::NavMaker()
 
     Result = new HtmlEditView(this);
     Result->setObjectName(QStringLiteral("Result"));
+    Result->setAccessibleName(QStringLiteral("Navigation bar preview"));
     Result->setMinimumHeight(120);
     btnPreview = button(QStringLiteral("btnPreview"), QStringLiteral("Preview"));
     btnProceed = button(QStringLiteral("btnProceed"), QStringLiteral("Proceed >>"));

@@ -15,6 +15,7 @@ StyleSheetWindow::StyleSheetWindow()
     resize(760, 560);
     webber = new HtmlEditView(this);
     webber->setObjectName(QStringLiteral("webber"));
+    webber->setAccessibleName(QStringLiteral("Style sheet preview"));
     btnTintor = button(QStringLiteral("btnTintor"), QStringLiteral("Tintor"));
     btnHelp = helpButton(QStringLiteral("stylesheet.qhp"));
     btnNext = button(QStringLiteral("btnNext"), QStringLiteral("Next >>"));

@@ -64,6 +64,7 @@ bool ComposerWindow::loadFile(const QString &path)
         DocumentFiles::tellOpenedInComposer(path, format, txtComp->xhtml());
         document().format = format;
         document().recordFile(path);
+        document().newPage();
         return true;
     }
     DocumentFiles::reportOpenFailure(path, error);
@@ -89,6 +90,7 @@ void ComposerWindow::New()
     }
     DocumentState &doc = document();
     txtComp->NewDocument();
+    doc.newPage();
     doc.format = TextFiles::Format();
     fileDialog().FileName.clear();
     doc.path.clear();

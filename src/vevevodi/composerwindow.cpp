@@ -38,8 +38,10 @@ ComposerWindow::ComposerWindow(QWidget *parent)
 
     txtComp = new HtmlEditView(this);
     txtComp->setObjectName(QStringLiteral("txtComp"));
+    txtComp->setAccessibleName(QStringLiteral("Page"));
     tagbar = new HtmlEditView(this);
     tagbar->setObjectName(QStringLiteral("tagbar"));
+    tagbar->setAccessibleName(QStringLiteral("Staging area"));
     tagbar->resize(20, 20);
     tagbar->hide();
     m_own.area = new SourceArea(this);

@@ -28,7 +28,7 @@ class QUrl;
 // state (path, marker, format) is the source window's. The file viewer may
 // open further ones, each with a document of its own; every command of a
 // window, and every dialog it opens, works on that window's page.
-class ComposerWindow : public QMainWindow, public LoadStep
+class ComposerWindow : public QMainWindow, public LoadStep, public DocumentWindow
 {
     Q_OBJECT
 
@@ -45,6 +45,7 @@ public:
     // The document this window's commands read and write: the source
     // window's for the main composer window, its own for the others.
     DocumentState &document();
+    DocumentState &documentState() override { return document(); }
 
     // Copies this window's page into its document's text (the source
     // window's `area` for the main composer window), with

@@ -37,6 +37,7 @@ FileViewer::FileViewer()
     m_folders->setRootPath(QString());
     Dir1 = new QTreeView(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
     Dir1->setModel(m_folders);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         Dir1->hideColumn(column);
@@ -48,6 +49,7 @@ FileViewer::FileViewer()
     m_noFiles = new QStringListModel(this);
     File1 = new QListView(this);
     File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Files"));
     File1->setModel(m_files);
 
     Label1 = new QLabel(QStringLiteral("Incomplete Feature: Please notify Korrandel about this"),

@@ -17,6 +17,7 @@ InsertHtmlDialog::InsertHtmlDialog()
     setWindowTitle(QStringLiteral("Insert HTML Into Vevevodi : Quorl"));
     theTags = new QPlainTextEdit(this);
     theTags->setObjectName(QStringLiteral("theTags"));
+    theTags->setAccessibleName(QStringLiteral("HTML to insert"));
     Label1 = new QLabel(
         QStringLiteral("Example:   <b> Some text </b>   - This appears in the composer"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -23,6 +23,7 @@ PreviewWindow::PreviewWindow()
     resize(900, 680);
     previewer = new HtmlEditView(this);
     previewer->setObjectName(QStringLiteral("previewer"));
+    previewer->setAccessibleName(QStringLiteral("Page preview"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(previewer);

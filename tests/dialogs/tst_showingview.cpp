@@ -23,6 +23,7 @@
 #include "support/testenv.h"
 #include "vevevodi/composerwindow.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void selectionComesFromTheViewShowing();
     void typedTextStays_data();
     void typedTextStays();
+    void textSetWithoutKeysStays_data();
+    void textSetWithoutKeysStays();
     void composerSelectionGoesIntoTheSource_data();
     void composerSelectionGoesIntoTheSource();
     void visualTableFillsForTheViewShowing();
@@ -272,6 +275,44 @@ void TestShowingView::typedTextStays()
     QVERIFY(switchAndSelectNow());
     opened->findChild<QPushButton *>("OKButton")->click();
     QCOMPARE(Composr()->stagedInsertions(), QStringList{html});
+}
+
+void TestShowingView::textSetWithoutKeysStays_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("confirm");
+    QTest::newRow("heading") << "mnuHeading" << "heading" << "txtHeading" << "OKButton";
+    QTest::newRow("styled text") << "mnuText" << "styleText" << "txtStyle" << "OKButton";
+    QTest::newRow("marquee") << "mnuMarquee" << "marquee" << "txtMarquee" << "OKButton";
+    QTest::newRow("hyperlink") << "mnuHyperlink" << "hyperlinks" << "txtTextToDisp"
+                               << "btnInsert";
+    QTest::newRow("mail") << "mnuLinkMail" << "mail" << "txtTextToDisp" << "btnInsert";
+}
+
+// Dictation and switch access set a field's text through the accessibility
+// interface, with no key: what the field shows is still what goes in.
+void TestShowingView::textSetWithoutKeysStays()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, confirm);
+    QWidget *opened = openFromSource(qPrintable(item), qPrintable(dialog));
+    QVERIFY(opened);
+    auto *box = opened->findChild<QLineEdit *>(field);
+    QVERIFY(box);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(spoken);
+    spoken->setText(QAccessible::Value, QStringLiteral("HEADX"));
+    QCOMPARE(box->text(), QStringLiteral("HEADX"));
+    if (auto *link = opened->findChild<QLineEdit *>("txtLink"))
+        link->setText("a@b.org");
+    QVERIFY(switchAndSelectNow());
+    opened->findChild<QPushButton *>(confirm)->click();
+    const QString staged = Composr()->stagedInsertions().join(QString());
+    QVERIFY2(staged.contains("HEADX"), qPrintable(staged));
 }
 
 void TestShowingView::composerSelectionGoesIntoTheSource_data()

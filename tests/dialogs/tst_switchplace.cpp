@@ -25,6 +25,12 @@ const QString kHead = QStringLiteral(
 const QString kPage = QStringLiteral("<!DOCTYPE html>\n<html>") + kHead
                       + QStringLiteral("<body><p id=\"p\">alpha beta</p><p>gamma &amp; "
                                        "delta</p></body></html>");
+// The same page as an e-book's XHTML chapter, which the XML writer writes.
+const QString kXhtmlPage = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                          "<html xmlns=\"http://www.w3.org/1999/xhtml\">")
+                           + QStringLiteral("<head><title>Place</title></head>"
+                                            "<body><p id=\"p\">alpha beta</p><p>gamma &amp; "
+                                            "delta</p></body></html>");
 // How the source text starts, as the source window shows line breaks.
 const QString kSourceStart = QStringLiteral("<!DOCTYPE html>\r\n<html><head>");
 // The caret stands before "beta".
@@ -91,6 +97,8 @@ private Q_SLOTS:
     void dialogLandsAtTheCaretAfterASwitch();
     void keysAfterASwitchGoToTheCarriedCaret_data();
     void keysAfterASwitchGoToTheCarriedCaret();
+    void selectionCrossesTheSwitch_data();
+    void selectionCrossesTheSwitch();
     void keysAfterOkFollowTheElement();
     void caretMakesTheRoundTrip_data();
     void caretMakesTheRoundTrip();
@@ -213,27 +221,37 @@ void TestSwitchPlace::dialogLandsAtTheCaretAfterASwitch()
 void TestSwitchPlace::keysAfterASwitchGoToTheCarriedCaret_data()
 {
     QTest::addColumn<bool>("toSource");
-    QTest::newRow("composer to source") << true;
-    QTest::newRow("source to composer") << false;
+    QTest::addColumn<QString>("page");
+    // The root of an XHTML page may lack its namespace, a common slip.
+    const QString bare = QString(kXhtmlPage).replace(" xmlns=\"http://www.w3.org/1999/xhtml\"",
+                                                      "");
+    const std::pair<const char *, QString> pages[] = {
+        {"", kPage}, {"XHTML: ", kXhtmlPage}, {"XHTML without its namespace: ", bare}};
+    for (const auto &[kind, page] : pages) {
+        QTest::addRow("%scomposer to source", kind) << true << page;
+        QTest::addRow("%ssource to composer", kind) << false << page;
+    }
 }
 
 void TestSwitchPlace::keysAfterASwitchGoToTheCarriedCaret()
 {
     QFETCH(bool, toSource);
+    QFETCH(QString, page);
     SourceWindow *source = Quorl();
     ComposerWindow *composer = Composr();
     if (toSource) {
         // A caret in the second paragraph, behind an escaped character.
-        QVERIFY(ComposerPage::showAt(kPage, 0));
+        QVERIFY(ComposerPage::showAt(page, 0));
         QVERIFY(ComposerPage::select("r.setStart(document.querySelectorAll('p')[1].firstChild,"
                                      " 8); r.collapse(true)"));
         composer->showSourceView();
         type(source, "xyz");
         QTRY_VERIFY2(source->area->text().contains("<p>gamma &amp; xyzdelta</p>"),
                      qPrintable(source->area->text()));
-        QVERIFY(source->area->text().startsWith(kSourceStart));
+        if (page == kPage)
+            QVERIFY(source->area->text().startsWith(kSourceStart));
     } else {
-        source->area->setText(kPage);
+        source->area->setText(page);
         source->show();
         source->area->setSelStart(source->area->text().indexOf("delta"));
         ShowVevevodi();
@@ -241,6 +259,37 @@ void TestSwitchPlace::keysAfterASwitchGoToTheCarriedCaret()
         QVERIFY(QTest::qWaitForWindowExposed(composer));
         QV_TRY_COMPARE(ComposerPage::value("document.querySelectorAll('p')[1].textContent"),
                        QString("gamma & xyzdelta"));
+    }
+}
+
+void TestSwitchPlace::selectionCrossesTheSwitch_data()
+{
+    keysAfterASwitchGoToTheCarriedCaret_data();
+}
+
+void TestSwitchPlace::selectionCrossesTheSwitch()
+{
+    QFETCH(bool, toSource);
+    QFETCH(QString, page);
+    SourceWindow *source = Quorl();
+    ComposerWindow *composer = Composr();
+    if (toSource) {
+        QVERIFY(ComposerPage::showAt(page, 0));
+        QVERIFY(ComposerPage::select("const t = document.getElementById('p').firstChild;"
+                                     " r.setStart(t, 6); r.setEnd(t, 10)"));
+        composer->showSourceView();
+        QCOMPARE(source->area->selText(), QString("beta"));
+        QCOMPARE(source->area->text().mid(source->area->selStart() - 6, 16),
+                 QString("alpha beta</p><p"));
+    } else {
+        source->area->setText(page);
+        source->show();
+        source->area->setSelStart(source->area->text().indexOf("beta"));
+        source->area->setSelLength(4);
+        ShowVevevodi();
+        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        QVERIFY(TestEngine::settle(composer->txtComp));
+        QCOMPARE(ComposerPage::value("getSelection().toString()"), QString("beta"));
     }
 }
 
@@ -290,6 +339,22 @@ void TestSwitchPlace::caretMakesTheRoundTrip_data()
                                     + end << "BODY@0" << "<body>|<p>ab</p>";
     QTest::newRow("in a script") << head + "<p>a</p><script>x|y</script><p>b</p>" + end
                                  << "BODY@2" << "</script>|<p>b</p>";
+    // An XHTML page is written by the XML writer, which spells some markup its own way.
+    const QString xhtml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                  "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub="
+                  "\"http://www.idpf.org/2007/ops\"><head><title>Place</title></head><body>";
+    QTest::newRow("XHTML paragraph") << xhtml + "<p>MID|DLE</p><p>after</p>" + end << "MID|DLE"
+                                     << QString();
+    QTest::newRow("XHTML escapes and empty elements")
+        << xhtml + "<p>a &amp; b<br/>\u00a0<img src=\"i.png\" alt=\"&lt;\"/>|c</p>" + end
+        << "|c" << "alt=\"&lt;\" />|c</p>" + end;
+    QTest::newRow("XHTML namespaced attribute")
+        << xhtml + "<section epub:type=\"chapter\"><p>x<b>y|z</b></p></section>" + end << "y|z"
+        << QString();
+    QTest::newRow("XHTML in the head") << "<?xml version=\"1.0\"?>\n<html xmlns="
+                                          "\"http://www.w3.org/1999/xhtml\"><head><title>Pl|ace"
+                                          "</title></head><body><p>ab</p>" + end
+                                       << "BODY@0" << "<body>|<p>ab</p>";
 }
 
 void TestSwitchPlace::caretMakesTheRoundTrip()

@@ -4,6 +4,7 @@
 #include "platform/htmleditview.h"
 #include "support/files.h"
 #include "support/pagereads.h"
+#include "support/processcosts.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void scriptsNeverRunWhileEditing_data();
     void scriptsNeverRunWhileEditing();
     void webPageScriptsOffWhileEditing();
+    void missingFilesCostNoOpenFiles_data();
+    void missingFilesCostNoOpenFiles();
 
 private:
     QString site() const { return m_env.scratch("site/pages"); }
@@ -388,6 +392,47 @@ void TestDocumentScheme::webPageScriptsOffWhileEditing()
     QVERIFY(settle(v));
     QV_TRY_VERIFY(app("document.body ? document.body.textContent : ''").toString()
                       .contains("script ran"));
+}
+
+void TestDocumentScheme::missingFilesCostNoOpenFiles_data()
+{
+    // How the page asks for the file at path, calling miss when refused.
+    QTest::addColumn<QString>("ask");
+    QTest::newRow("image") << "const e = new Image(); e.onerror = miss; e.src = path;";
+    QTest::newRow("script") << "const e = document.createElement('script'); e.onerror = miss;"
+                               " e.src = path; document.head.append(e);";
+    QTest::newRow("style sheet")
+        << "const e = document.createElement('link'); e.rel = 'stylesheet';"
+           " e.onerror = miss; e.href = path; document.head.append(e);";
+    QTest::newRow("font") << "new FontFace('f' + i, 'url(' + path + ')').load().catch(miss);";
+    QTest::newRow("file url") << "const e = new Image(); e.onerror = miss;"
+                                 " e.src = 'file://' + path;";
+}
+
+void TestDocumentScheme::missingFilesCostNoOpenFiles()
+{
+    // Thousands of distinct missing files asked for at once are refused
+    // without a pipe held open in the program's process for each.
+    QFETCH(QString, ask);
+    constexpr int files = 2000;
+    const qint64 before = ProcessCosts::openFiles();
+    qint64 most = before;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this,
+            [&most] { most = std::max(most, ProcessCosts::openFiles()); });
+    watch.start(10);
+    v->setBrowseMode(true);
+    v->setDocumentHtml(page(QString(),
+                            QString("<script>let missed = 0; function miss() {"
+                                    " if (++missed == %1) report(missed); }"
+                                    " for (let i = 0; i < %1; ++i) {"
+                                    " const path = '/nope/' + i + '/' + 'a'.repeat(500); %2 }"
+                                    "</script>")
+                                .arg(files)
+                                .arg(ask)));
+    QV_TRY_COMPARE(app("document.body.dataset.got").toString(), QString::number(files));
+    QVERIFY2(most < before + 100, qPrintable(QString("%1 open files, %2 before").arg(most)
+                                                 .arg(before)));
 }
 
 QTEST_MAIN(TestDocumentScheme)

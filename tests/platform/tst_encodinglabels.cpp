@@ -116,14 +116,14 @@ Sample sample(const QString &name)
     if (name == u"UTF-8")
         return {"caf\xc3\xa9 \xed\x95\x9c \xff", QString::fromUtf8("caf\u00e9 \ud55c \ufffd")};
     if (name == u"GBK")
-        return {"\xd6\xd0\xce\xc4\x80\x81\x30\x81\x30",
-                QString::fromUtf8("\u4e2d\u6587\u20ac\u0080"), systemIcu};
+        return {"\xd6\xd0\xce\xc4\x80\x81\x30\x81\x30\xa2\xe3\xa6\xd9",
+                QString::fromUtf8("\u4e2d\u6587\u20ac\u0080\u20ac\ufe10"), systemIcu};
     if (name == u"gb18030")
         return {"\xd6\xd0\xce\xc4\x81\x30\x81\x30\x95\x32\x82\x36",
                 QString::fromUtf8("\u4e2d\u6587\u0080\U00020000")};
     if (name == u"Big5")
-        return {"\xa4\xa4\xa4\xe5\x87\x40\x88\x62",
-                QString::fromUtf8("\u4e2d\u6587\u43f0\u00ca\u0304"), systemIcu};
+        return {"\xa4\xa4\xa4\xe5\x87\x40\x88\x62\xc8\x79\x88\x40",
+                QString::fromUtf8("\u4e2d\u6587\u43f0\u00ca\u0304\u31cf\u31c0"), systemIcu};
     if (name == u"EUC-JP")
         return {"\xa4\xa2\xb4\xc1\x8e\xb1\x8f\xb0\xa1",
                 QString::fromUtf8("\u3042\u6f22\uff71\u4e02")};
@@ -394,11 +394,9 @@ void TestEncodingLabels::pageRoundTrip_data()
     QTest::newRow("big5: a letter with its mark, and back")
         << QByteArray("<meta charset=big5>\x88\x62\x88\x66")
         << QString::fromUtf8("<meta charset=big5>\u00ca\u0304\u00ca") << "Big5";
-    QTest::newRow("gbk: the euro sign's own byte, gb18030's four bytes")
+    QTest::newRow("gbk: the euro sign's two forms, gb18030's four bytes")
         << QByteArray("<meta charset=gb2312>\x80\x81\x30\x81\x30\xa2\xe3")
-        << QString::fromUtf8("<meta charset=gb2312>\u20ac\u0080") + keptByte(0xa2)
-               + keptByte(0xe3)
-        << "GBK";
+        << QString::fromUtf8("<meta charset=gb2312>\u20ac\u0080\u20ac") << "GBK";
     // The engine here reads that control character as U+001A.
     QTest::newRow("shift_jis: its control character, a user-defined character")
         << QByteArray("<meta charset=sjis>\x80\xf0\x40")

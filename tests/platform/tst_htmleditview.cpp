@@ -70,6 +70,7 @@ private Q_SLOTS:
     void readAsABrowserWithScriptsOn();
     void insertedNoscriptIsText();
     void editingLeavesNoTrace();
+    void noscriptShownOutsideTheDocument();
     void pageScriptsOffWhileEditing();
     void browseModeRunsThePageWithoutSeeingTheBridge();
     void bigDocument();
@@ -293,6 +294,50 @@ void TestHtmlEditView::editingLeavesNoTrace()
              QString("none"));
     QCOMPARE(read(*v), page);
     QVERIFY(!read(*v).contains("contenteditable"));
+}
+
+void TestHtmlEditView::noscriptShownOutsideTheDocument()
+{
+    // What a noscript shows stands before the body's children, which stay
+    // editable after it: typing, a new paragraph and Undo see only them.
+    const QString page = "<html><head><noscript><style>p { color: rgb(0, 128, 0) }</style>"
+                         "</noscript></head><body>\n<noscript><p>Please turn on scripts</p>"
+                         "</noscript><p id=\"p\">ab</p><p>c</p></body></html>";
+    const QString shown = "(() => { const r = document.body.shadowRoot;"
+                          " const e = r && r.querySelector('.qv-shown p');"
+                          " return e ? e.textContent + ' ' + e.getBoundingClientRect().height"
+                          " + ' ' + getComputedStyle(e).color : 'none'; })()";
+    const QString boxes = "Array.from(document.body.children).filter((e) => e.localName === 'p')"
+                          ".map((e) => e.getBoundingClientRect().height > 0).join()";
+    v->setDocumentHtml(page);
+    QVERIFY(settle(v));
+    QVERIFY(app(*v, shown).toString().startsWith("Please turn on scripts "));
+    QVERIFY(app(*v, shown).toString().endsWith(" rgb(0, 128, 0)"));
+    QCOMPARE(read(*v), page);
+
+    app(*v, "(() => { const r = document.createRange();"
+            " r.setStart(document.getElementById('p').firstChild, 1); r.collapse(true);"
+            " getSelection().removeAllRanges(); getSelection().addRange(r); })()");
+    v->setFocus();
+    QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+    QTest::keyClick(target, Qt::Key_X);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Y);
+    const QString typed = "<html><head><noscript><style>p { color: rgb(0, 128, 0) }</style>"
+                          "</noscript></head><body>\n<noscript><p>Please turn on scripts</p>"
+                          "</noscript><p id=\"p\">ax</p><p id=\"p\">yb</p><p>c</p></body></html>";
+    QCOMPARE(read(*v), typed);
+    QCOMPARE(app(*v, boxes).toString(), QString("true,true,true"));
+    QVERIFY(app(*v, shown).toString().startsWith("Please turn on scripts "));
+    v->ExecCommand(5049);
+    QCOMPARE(read(*v), page);
+    QCOMPARE(app(*v, boxes).toString(), QString("true,true"));
+
+    // A page without a noscript shows nothing more.
+    v->replaceDocumentHtml("<html><head></head><body><p>d</p></body></html>");
+    QCOMPARE(app(*v, shown).toString(), QString("none"));
+    QCOMPARE(app(*v, boxes).toString(), QString("true"));
+    QCOMPARE(app(*v, "document.adoptedStyleSheets.length").toInt(), 0);
 }
 
 void TestHtmlEditView::pageScriptsOffWhileEditing()

@@ -464,7 +464,7 @@ void TestPlatform::textFilesDeclarationAsBrowsersFindIt_data()
     QTest::newRow("in a style") << "<STYLE>/* <meta charset=koi8-r> */</STYLE>" + real
                                 << "UTF-8";
     QTest::newRow("in an attribute value")
-        << "<div title='<meta charset=koi8-r>' data-x=\"charset=koi8-r\">" + real << "UTF-8";
+        << "<link title='<meta charset=koi8-r>' data-x=\"charset=koi8-r\">" + real << "UTF-8";
     QTest::newRow("content without http-equiv")
         << "<meta name=\"x\" content=\"text/html; charset=koi8-r\">" + real << "UTF-8";
     QTest::newRow("unquoted http-equiv")

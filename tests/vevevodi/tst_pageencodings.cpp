@@ -11,6 +11,7 @@
 #include "platform/programexit.h"
 #include "platform/sourcearea.h"
 #include "platform/textencodings.h"
+#include "support/everycode.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void unchangedSourceKeepsEveryByte();
     void unchangedComposerKeepsEveryByte_data();
     void unchangedComposerKeepsEveryByte();
+    void everyCodeKeepsEveryByte_data();
+    void everyCodeKeepsEveryByte();
     void wholeDocumentEditKeepsTheDeclaration();
     void editedPageKeepsItsFormat_data();
     void editedPageKeepsItsFormat();
@@ -189,6 +192,70 @@ void TestPageEncodings::unchangedComposerKeepsEveryByte()
              qPrintable(body));
     Composr()->Save();
     QCOMPARE(bytes(path), fixtureBytes(fixture));
+}
+
+void TestPageEncodings::everyCodeKeepsEveryByte_data()
+{
+    // Every two-byte code in the source window, the codes the Encoding
+    // Standard calls errors among them; every code that is a character in
+    // the composer, which cannot keep the others. Characters with two codes
+    // keep the one the page used.
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("composer");
+    QTest::addColumn<QByteArray>("page");
+    QList<EveryCode::Codes> all = EveryCode::twoByteEncodings();
+    all.append({"ISO-2022-JP", "iso-2022-jp", {}, {}, EveryCode::jis0208Pairs()});
+    for (const EveryCode::Codes &c : all) {
+        const bool shifts = c.name == u"ISO-2022-JP";
+        QList<QByteArray> codes = EveryCode::codes(c), characters;
+        for (const QByteArray &code : codes) {
+            if (TextEncodings::decode(shifts ? "\x1b$B" + code + "\x1b(B" : code, c.name))
+                characters.append(code);
+        }
+        if (c.name == u"gb18030")
+            characters += EveryCode::gb18030FourByteSample();
+        const auto page = [&](const QList<QByteArray> &codes) {
+            return shifts ? EveryCode::iso2022JpPage(codes) : EveryCode::page(c.label, codes);
+        };
+        QTest::addRow("%s, source window", qPrintable(c.name))
+            << c.name << false << page(shifts ? characters : codes);
+        QTest::addRow("%s, composer", qPrintable(c.name)) << c.name << true << page(characters);
+    }
+}
+
+void TestPageEncodings::everyCodeKeepsEveryByte()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, composer);
+    QFETCH(QByteArray, page);
+    const QString path = m_env.scratch("every-code.html");
+    QVERIFY(TestFiles::write(path, page));
+    QString text;
+    TextFiles::Format format;
+    QVERIFY(TextFiles::decode(page, &text, &format));
+    QCOMPARE(format.encoding, encoding);
+    Note note;
+    if (format.keptBytes) {
+        note = ScriptedPrompter::Message{
+            path + " holds bytes that are not valid in its encoding (" + encoding
+                + "). They are kept as they are, and saved unchanged.",
+            "Assistant: Quorl", Prompter::Icon::Exclamation};
+    }
+    if (composer) {
+        openInComposer(path, note);
+        Composr()->Save();
+    } else {
+        openInSource(path, note);
+        Quorl()->Save();
+    }
+    const QByteArray saved = bytes(path);
+    qsizetype differs = 0;
+    while (differs < qMin(saved.size(), page.size()) && saved.at(differs) == page.at(differs))
+        ++differs;
+    QVERIFY2(saved == page, qPrintable(QString("first difference at byte %1: %2")
+                                           .arg(differs)
+                                           .arg(QString::fromLatin1(
+                                               saved.mid(differs - 8, 24).toHex(' ')))));
 }
 
 void TestPageEncodings::wholeDocumentEditKeepsTheDeclaration()

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void cleanup();
     void unchangedPageKeepsEveryByte_data();
     void unchangedPageKeepsEveryByte();
+    void pageLooksAsWithoutScripts_data();
+    void pageLooksAsWithoutScripts();
     void xhtmlStaysXml_data();
     void xhtmlStaysXml();
     void editedXhtmlIsWrittenAsXml();
@@ -179,7 +182,7 @@ void TestPageReading::unchangedPageKeepsEveryByte_data()
                       "<p class=\"js\">x</p></body></html>\r\n")
         << "document.head.children.length + ' ' + getComputedStyle(document.querySelector"
            "('.js')).display"
-        << "3 block";
+        << "3 none";
     QTest::newRow("body and table")
         << "body.html"
         << QByteArray("<html><head></head><body><noscript><p>Please turn on <b>scripts"
@@ -204,6 +207,105 @@ void TestPageReading::unchangedPageKeepsEveryByte()
     openInComposer(path);
     QCOMPARE(Composr()->txtComp->evaluate(probe).value_or(QVariant()).toString(), shown);
     Composr()->Save();
+    QCOMPARE(bytes(path), page);
+}
+
+void TestPageReading::pageLooksAsWithoutScripts_data()
+{
+    // Pages built to hide their content until a script reveals it, each with
+    // the files beside it; mark is the content a browser without scripts
+    // shows (or hides), looked at as the composer shows it.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("shown");
+    const QByteArray main = "body.is-preload #main { opacity: 0; }\n"
+                            "#cover { position: fixed; inset: 0; background: #000; }\n";
+    const QByteArray noscript = "#main { opacity: 1 !important; background: url(../images/bg.png);"
+                                " }\n#cover { display: none; }\n";
+    QTest::newRow("head: linked sheet beside the page")
+        << QStringList{"index.html", "assets/css/main.css", "assets/css/noscript.css"}
+        << QList<QByteArray>{
+               "<!DOCTYPE html>\n<html><head>\n\t\t<title>T</title>\n\t\t<link rel=\"stylesheet\""
+               " href=\"assets/css/main.css\">\n\t\t<noscript><link rel=\"stylesheet\" "
+               "href=\"assets/css/noscript.css\" /></noscript>\n\t</head>\n\t<body class="
+               "\"is-preload\">\n\t\t<div id=\"main\"><p>Text</p></div>\n\t\t<div id=\"cover\">"
+               "</div>\n\t\t<script src=\"assets/js/main.js\"></script>\n\t</body></html>\n",
+               main, noscript}
+        << "(() => { const e = document.getElementById('main'); return getComputedStyle(e)"
+           ".backgroundImage.endsWith('/assets/images/bg.png\")') ? e : null; })()"
+        << "1 visible box";
+    QTest::newRow("head: style")
+        << QStringList{"style.html"}
+        << QList<QByteArray>{"<html><head><style>#m { visibility: hidden }</style><noscript>"
+                             "<style>#m { visibility: visible }</style></noscript></head>"
+                             "<body><p id=\"m\">Text</p></body></html>\r\n"}
+        << "document.getElementById('m')"
+        << "1 visible box";
+    QTest::newRow("head: image, shown at the start of the body")
+        << QStringList{"pixel.html"}
+        << QList<QByteArray>{"<html><head><title>P</title><noscript><img src=\"p.gif\" "
+                             "width=\"40\" height=\"30\"></noscript></head><body><p>x</p>"
+                             "</body></html>"}
+        << "document.body.shadowRoot.querySelector('img')"
+        << "1 visible box";
+    QTest::newRow("body: paragraph where the noscript stands")
+        << QStringList{"body.html"}
+        << QList<QByteArray>{"<html><head></head><body><div id=\"w\"><p id=\"a\">a</p>"
+                             "<noscript><p>Please turn on scripts</p></noscript><p id=\"b\">b"
+                             "</p></div></body></html>\n"}
+        << "(() => { const b = document.getElementById('b'), r = document.createRange();"
+           " const p = b.shadowRoot && b.shadowRoot.querySelector('p');"
+           " r.selectNodeContents(b.firstChild);"
+           " return p && document.getElementById('a').getBoundingClientRect().bottom"
+           " <= p.getBoundingClientRect().top && p.getBoundingClientRect().bottom"
+           " <= r.getBoundingClientRect().top ? p : null; })()"
+        << "1 visible box";
+    QTest::newRow("html class no-js")
+        << QStringList{"nojs.html"}
+        << QList<QByteArray>{"<!DOCTYPE html>\n<html class=\"no-js\"><head><style>#m { opacity: 0 }"
+                             " .no-js #m { opacity: 1 }</style></head><body><p id=\"m\">Text"
+                             "</p><script>document.documentElement.className = 'js';</script>"
+                             "</body></html>"}
+        << "document.getElementById('m')"
+        << "1 visible box";
+    // Nothing says how the page looks without scripts: as its sheets say.
+    QTest::newRow("no noscript: hidden as without scripts")
+        << QStringList{"preload.html"}
+        << QList<QByteArray>{"<html><head><style>body.is-loading #m { opacity: 0 }</style>"
+                             "</head><body class=\"is-loading\"><p id=\"m\">Text</p><script>"
+                             "document.body.className = '';</script></body></html>"}
+        << "document.getElementById('m')"
+        << "0 visible box";
+}
+
+void TestPageReading::pageLooksAsWithoutScripts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QString, mark);
+    QFETCH(QString, shown);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QDir().mkpath(QFileInfo(m_env.scratch(names.at(i))).path());
+        scratch(names.at(i), files.at(i));
+    }
+    const QString path = m_env.scratch(names.first());
+    const QByteArray page = files.first();
+    openInSource(path);
+    Quorl()->Save();
+    QCOMPARE(bytes(path), page);
+
+    openInComposer(path);
+    const QString look = "(() => { const e = " + mark + "; if (!e) return 'not shown';"
+                         " const s = getComputedStyle(e), r = e.getBoundingClientRect();"
+                         " return s.opacity + ' ' + s.visibility + ' '"
+                         " + (r.width > 0 && r.height > 0 ? 'box' : 'no box'); })()";
+    // A linked sheet arrives once read.
+    QTRY_COMPARE(Composr()->txtComp->evaluate(look).value_or(QVariant()).toString(), shown);
+    Composr()->Save();
+    QCOMPARE(bytes(path), page);
+    Composr()->showSourceView();
+    Quorl()->Save();
     QCOMPARE(bytes(path), page);
 }
 
@@ -245,22 +347,19 @@ void TestPageReading::xhtmlStaysXml()
     const QString path = scratch(name, page);
     openInComposer(path);
     Composr()->Save();
-    const QByteArray saved = bytes(path);
-    if (!xml) {
-        QCOMPARE(saved, page);
+    QCOMPARE(bytes(path), page);
+    if (!xml)
         return;
-    }
-    // Well-formed, with every element and text it had, its declaration and
-    // doctype first.
-    QCOMPARE(xmlContent(saved), xmlContent(page));
-    QCOMPARE(saved.startsWith("<?xml"), page.startsWith("<?xml"));
-    QCOMPARE(saved.contains("<!DOCTYPE"), page.contains("<!DOCTYPE"));
-    // The source window gets the same XML, and keeps it byte for byte.
+    // The source window gets the page as the XML writer writes it:
+    // well-formed, with every element and text it had, its declaration and
+    // doctype first; and keeps that byte for byte.
     Composr()->showSourceView();
-    QCOMPARE(Quorl()->area->text().toUtf8().replace("\r\n", "\n").trimmed(),
-             QByteArray(saved).replace("\r\n", "\n").trimmed());
+    const QByteArray shown = Quorl()->area->text().toUtf8().replace("\r\n", "\n");
+    QCOMPARE(xmlContent(shown), xmlContent(page));
+    QCOMPARE(shown.startsWith("<?xml"), page.startsWith("<?xml"));
+    QCOMPARE(shown.contains("<!DOCTYPE"), page.contains("<!DOCTYPE"));
     Quorl()->Save();
-    QCOMPARE(bytes(path), saved);
+    QCOMPARE(bytes(path).replace("\r\n", "\n").trimmed(), shown.trimmed());
 }
 
 void TestPageReading::editedXhtmlIsWrittenAsXml()

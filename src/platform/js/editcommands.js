@@ -951,6 +951,86 @@
         }
     }
 
+    // ---- text of another vocabulary ---------------------------------------
+
+    // SVG text and MathML show only their own elements: HTML put inside
+    // them is not shown, and the words it wraps vanish with it.
+    const htmlNs = 'http://www.w3.org/1999/xhtml';
+    // Where HTML shows again inside them.
+    const htmlPoints = new Set(['foreignObject', 'annotation-xml']);
+    // Elements of theirs that show the text they hold.
+    const textHolders = new Set(['text', 'tspan', 'textPath', 'a', 'title', 'desc', 'mi', 'mn',
+        'mo', 'ms', 'mtext']);
+
+    // The outermost element of such a vocabulary around node, in the run of
+    // them up to HTML; null where HTML shows.
+    function foreignRoot(node) {
+        let el = node && (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement);
+        while (el && el.namespaceURI === htmlNs)
+            el = el.parentElement;
+        if (!el || htmlPoints.has(el.localName))
+            return null;
+        while (el.parentElement && el.parentElement.namespaceURI !== htmlNs)
+            el = el.parentElement;
+        return el;
+    }
+
+    function selectionIsForeign() {
+        const sel = document.getSelection();
+        if (!sel || !sel.rangeCount)
+            return false;
+        const r = sel.getRangeAt(0);
+        return !!(foreignRoot(r.startContainer) || foreignRoot(r.endContainer));
+    }
+
+    function refuse(why) {
+        if (window.qvBridge && window.qvBridge.refuse)
+            window.qvBridge.refuse(why);
+        return false;
+    }
+
+    // Commands that leave the text as it is, and the one that only removes.
+    const plainCommands = new Set([5004, 5035]);
+
+    // Puts text in place of the selection as text, in the text node at the
+    // caret; false where no text of such a vocabulary takes it.
+    function insertForeignText(text) {
+        const sel = document.getSelection();
+        if (!text || !sel || !sel.rangeCount || !selectionIsForeign())
+            return false;
+        const r = sel.getRangeAt(0);
+        const holder = r.startContainer.nodeType === Node.TEXT_NODE
+            ? r.startContainer.parentElement : r.startContainer;
+        if (!holder || holder.namespaceURI === htmlNs || !textHolders.has(holder.localName))
+            return false;
+        E.around(() => {
+            r.deleteContents();
+            let node = r.startContainer;
+            let at = r.startOffset;
+            if (node.nodeType !== Node.TEXT_NODE) {
+                const fresh = document.createTextNode('');
+                r.insertNode(fresh);
+                node = fresh;
+                at = 0;
+            }
+            node.insertData(at, text);
+            r.setStart(node, at + text.length);
+            r.collapse(true);
+            sel.removeAllRanges();
+            sel.addRange(r);
+        });
+        return true;
+    }
+    E.insertForeignText = insertForeignText;
+
+    // Pasted into such text, the clipboard's text goes in as text.
+    document.addEventListener('paste', (e) => {
+        if (!selectionIsForeign())
+            return;
+        e.preventDefault();
+        insertForeignText(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
+    }, true);
+
     // Runs a command id; false when it does not apply where the caret stands.
     E.exec = function (id) {
         id = Number(id);
@@ -958,6 +1038,11 @@
             return E.undo();
         if (id === 5033)
             return E.redo();
+        if (!plainCommands.has(id) && selectionIsForeign()) {
+            return refuse('This text is SVG or MathML, which shows no HTML formatting or '
+                          + 'elements inside it, so the command was not applied. Select '
+                          + 'text of the page outside it.');
+        }
         E.boundary();
         let done = false;
         if (engine[id]) {
@@ -1160,7 +1245,20 @@
         const sel = document.getSelection();
         let range;
         let emptied = null;
-        if (sel && sel.rangeCount && document.body.contains(sel.getRangeAt(0).startContainer)) {
+        const inForeign = sel && sel.rangeCount ? foreignRoot(sel.getRangeAt(0).startContainer)
+                                                : null;
+        if (inForeign && document.body.contains(inForeign)) {
+            // Text goes into such text as text; elements go right after it,
+            // the nearest place that shows them, and the selection stays.
+            const probe = document.createElement('template');
+            probe.innerHTML = html;
+            if (!probe.content.firstElementChild)
+                return insertForeignText(probe.content.textContent);
+            range = document.createRange();
+            range.setStartAfter(inForeign);
+            range.collapse(true);
+        } else if (sel && sel.rangeCount
+                   && document.body.contains(sel.getRangeAt(0).startContainer)) {
             range = sel.getRangeAt(0);
             // A selection that ran into a further paragraph leaves its
             // emptied rest behind; that goes too. The insertion goes where

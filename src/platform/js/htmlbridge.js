@@ -9,9 +9,16 @@
     window.qvBridge = B;
 
     let host = null;
+    let unread = [];
     new QWebChannel(qt.webChannelTransport, (channel) => {
         host = channel.objects.qvHost;
+        if (unread.length)
+            host.readSheets(unread.splice(0));
     });
+
+    // Asks the view for the text of style sheets the page names (for the
+    // look of a page without scripts); qvScriptless.take() gets them.
+    B.readSheets = (urls) => host ? host.readSheets(urls) : unread.push(...urls);
 
     function tell(name, arg) {
         if (host && B.editing)
@@ -37,7 +44,10 @@
                 || !oneCharacter.test(e.key) || !takesText(e.target))
             return;
         e.preventDefault();
-        document.execCommand('insertText', false, e.key);
+        // The engine's typing style (bold after a collapsed Bold, say) would
+        // wrap it in HTML that SVG text and MathML do not show.
+        if (!(window.qvEdit && window.qvEdit.insertForeignText(e.key)))
+            document.execCommand('insertText', false, e.key);
     });
 
     let lastMove = 0;
@@ -304,6 +314,8 @@
             select(placed[0], placed[1]);
         placed = null;
         B.setDetails(editing && showDetails);
+        if (editing && window.qvScriptless)
+            qvScriptless.start();
         if (window.qvEdit) {
             window.qvEdit.snapToGrid = snap;
             window.qvEdit.reset();
@@ -374,32 +386,36 @@
 
     // The whole document as text, with what stands outside the root element.
     B.html = function () {
-        return documentParts().map((p) => p[1]).join('\n');
+        return documentParts(true).map((p) => p[1]).join('\n');
     };
 
-    // The document's nodes with the text written for each, in order.
-    function documentParts() {
+    // The document's nodes with the text written for each, in order. asRead:
+    // an XML page nothing changed is the text it was read from (the view
+    // switch measures the caret in what the XML writer writes instead).
+    function documentParts(asRead = false) {
         if (B.editing)
             writeFormValues(document);
+        if (asRead && xml && readText !== null && touched.takeRecords().length)
+            forgetReadText();
+        if (asRead && xml && readText !== null)
+            return [[document, readText]];
         return xml ? xmlOf(document) : htmlOf(document);
     }
 
     function xmlOf(doc) {
-        if (readText !== null && touched.takeRecords().length)
-            forgetReadText();
-        if (readText !== null)
-            return [[doc, readText]];
         const parts = declaration ? [[null, declaration]] : [];
-        const serializer = new XMLSerializer();
-        const bareOpen = '<html xmlns="' + xhtmlNamespace + '"';
-        for (const n of Array.from(doc.childNodes)) {
-            let text = n.nodeType === Node.DOCUMENT_TYPE_NODE
-                ? doctype(n) : serializer.serializeToString(n);
-            if (bareRoot && n === doc.documentElement && text.startsWith(bareOpen))
-                text = '<html' + text.slice(bareOpen.length);
-            parts.push([n, text]);
-        }
+        for (const n of Array.from(doc.childNodes))
+            parts.push([n, n.nodeType === Node.DOCUMENT_TYPE_NODE ? doctype(n) : xmlText(n, n)]);
         return parts;
+    }
+
+    // What the XML writer writes of node, a copy of the document's node
+    // original; the root read without its namespace is written so again.
+    function xmlText(node, original) {
+        const text = new XMLSerializer().serializeToString(node);
+        const bareOpen = '<html xmlns="' + xhtmlNamespace + '"';
+        return bareRoot && original === document.documentElement && text.startsWith(bareOpen)
+            ? '<html' + text.slice(bareOpen.length) : text;
     }
 
     function htmlOf(doc) {
@@ -428,22 +444,17 @@
     B.htmlAndSelection = function () {
         const parts = documentParts();
         const html = parts.map((p) => p[1]).join('\n');
-        if (xml) {
-            // The engine's XML writer spells markup otherwise than the
-            // lengths below count: the caret goes to the body's start.
-            const open = /<body\b[^>]*>/.exec(html);
-            const at = open ? open.index + open[0].length : 0;
-            return [html, at, at];
-        }
         const body = document.body;
-        doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
-            .some(startsWithBreak);
         let range = selectionRange();
         if (range && !(body && body.contains(range.startContainer)))
             range = null;
         const start = range ? [range.startContainer, range.startOffset] : [body, 0];
         const end = range && body.contains(range.endContainer)
             ? [range.endContainer, range.endOffset] : start;
+        if (xml)
+            return [html, ...xmlPlaces(parts, html, start, end)];
+        doubledBreaks = Array.from(document.querySelectorAll(dropsFirstBreak))
+            .some(startsWithBreak);
         const offset = ([node, at]) => {
             if (!node)
                 return 0;
@@ -457,6 +468,72 @@
         };
         return [html, offset(start), offset(end)];
     };
+
+    // The engine's XML writer spells markup its own way (namespaces declared
+    // where it needs them, empty elements closed by "/>"): the places are
+    // found in what it writes of a copy of the root that holds a mark at
+    // each. The body's start when that cannot be.
+    function xmlPlaces(parts, html, start, end) {
+        const open = /<body\b[^>]*>/.exec(html);
+        const fallback = open ? open.index + open[0].length : 0;
+        let before = 0;
+        for (const [root, text] of parts) {
+            if (root && root.contains(start[0]) && root.contains(end[0]))
+                return marked(root, text, start, end).map((at) => before + at);
+            before += text.length + 1;
+        }
+        return [fallback, fallback];
+
+        function marked(root, text, start, end) {
+            const marks = unusedMarks(html, 2);
+            if (!marks || !start[0])
+                return [fallback - before, fallback - before];
+            const copy = root.cloneNode(true);
+            const inCopy = ([node, at]) => [nodeAt(copy, pathFrom(root, node)), at];
+            const s = inCopy(start), e = inCopy(end);
+            // The end first: a mark put in before it would move it.
+            putMark(e, marks[1]);
+            putMark(s, marks[0]);
+            const written = xmlText(copy, root);
+            const i = written.indexOf(marks[0]), j = written.indexOf(marks[1]);
+            if (i < 0 || j < i || written.replace(marks[0], '').replace(marks[1], '') !== text)
+                return [fallback - before, fallback - before];
+            return [i, j - 1];
+        }
+    }
+
+    function pathFrom(root, node) {
+        const path = [];
+        for (let n = node; n !== root; n = n.parentNode)
+            path.push(Array.prototype.indexOf.call(n.parentNode.childNodes, n));
+        return path.reverse();
+    }
+
+    function nodeAt(root, path) {
+        let n = root;
+        for (const i of path)
+            n = n.childNodes[i];
+        return n;
+    }
+
+    function putMark([node, at], mark) {
+        if (node instanceof CharacterData)
+            node.insertData(Math.min(at, node.length), mark);
+        else
+            node.insertBefore(node.ownerDocument.createTextNode(mark),
+                              node.childNodes[at] || null);
+    }
+
+    // count characters that text does not hold, or null.
+    function unusedMarks(text, count) {
+        const marks = [];
+        for (let code = 0xfdd0; code < 0xfdf0 && marks.length < count; ++code) {
+            const mark = String.fromCharCode(code);
+            if (!text.includes(mark))
+                marks.push(mark);
+        }
+        return marks.length === count ? marks : null;
+    }
 
     // How much of root's markup (as markupOf writes it) comes before the
     // place (node, at) inside it. Each node is written once at most: linear.
@@ -562,12 +639,10 @@
         if (!body || offset <= 0)
             return null;
         const before = html.slice(0, offset);
-        let code = 0xfdd0;
-        while (code < 0xfdf0 && before.includes(String.fromCharCode(code)))
-            ++code;
-        if (code === 0xfdf0)
+        const marks = unusedMarks(before, 1);
+        if (!marks)
             return null;
-        const mark = String.fromCharCode(code);
+        const mark = marks[0];
         const apart = new DOMParser().parseFromString(before + mark, 'text/html');
         const walker = apart.createTreeWalker(apart, NodeFilter.SHOW_TEXT);
         let found = null;
@@ -663,6 +738,9 @@
             return window.qvEdit.insertHtml(html);
         return false;
     };
+
+    // A command that cannot apply where the selection stands says why.
+    B.refuse = (why) => tell('refused', why);
 
     // Clipboard commands go through the engine, so the clipboard gets both
     // the markup and the text as a browser puts them there.

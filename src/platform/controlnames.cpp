@@ -1,6 +1,9 @@
-#include "dialogs/fieldnames.h"
+#include "platform/controlnames.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +12,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSet>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -87,8 +92,13 @@ void nameFieldsByLabels(QWidget *window)
 {
     QSet<QWidget *> labelled;
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->buddy())
-            labelled.insert(label->buddy());
+        QWidget *field = label->buddy();
+        if (!field)
+            continue;
+        labelled.insert(field);
+        // A list takes no name from a buddy.
+        if (qobject_cast<QAbstractItemView *>(field) && field->accessibleName().isEmpty())
+            field->setAccessibleName(label->text().remove(u'&'));
     }
     if (window->layout())
         nameIn(window->layout(), labelled);
@@ -102,5 +112,61 @@ void nameFieldsByLabels(QWidget *window)
         const QList<QWidget *> inside = frame->findChildren<QWidget *>();
         if (std::count_if(inside.begin(), inside.end(), isField) == 1)
             list->setAccessibleName(frame->title().remove(u'&'));
+    }
+}
+
+namespace {
+
+bool isSpoken(QWidget *w)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    return !a || !a->text(QAccessible::Name).trimmed().isEmpty()
+           || !a->relations(QAccessible::Label).isEmpty();
+}
+
+// A tool tip may be rich text; a name is what it reads as.
+QString readAs(const QString &tip)
+{
+    const QString text = Qt::mightBeRichText(tip)
+                             ? QTextDocumentFragment::fromHtml(tip).toPlainText()
+                             : tip;
+    return text.simplified();
+}
+
+QString titleOfFrameHoldingOnly(QWidget *control)
+{
+    auto *frame = qobject_cast<QGroupBox *>(control->parentWidget());
+    if (!frame || frame->title().isEmpty())
+        return QString();
+    const QList<QWidget *> inside = frame->findChildren<QWidget *>();
+    if (std::count_if(inside.begin(), inside.end(), isControl) != 1)
+        return QString();
+    return frame->title().remove(u'&');
+}
+
+} // namespace
+
+bool isControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollBar *>(w))
+        return false;
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget())
+               && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+    return isField(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QAbstractSlider *>(w);
+}
+
+void nameControls(QWidget *window)
+{
+    nameFieldsByLabels(window);
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (!isControl(control) || isSpoken(control))
+            continue;
+        QString name = titleOfFrameHoldingOnly(control);
+        if (name.isEmpty())
+            name = readAs(control->toolTip());
+        if (!name.isEmpty())
+            control->setAccessibleName(name);
     }
 }
