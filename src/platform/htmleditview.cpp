@@ -600,28 +600,36 @@ PageFit::Verdict HtmlEditView::judgePage(const QString &html) const
     return PageFit::judge(PageFit::measure(html), PageFit::engineLimits(), m_refused);
 }
 
-void HtmlEditView::refuse(const QString &html)
+void HtmlEditView::refuse(const QString &html, const QString &foreignRoot)
 {
     const Self self(this);
-    QTimer::singleShot(0, this, [self, html] {
+    QTimer::singleShot(0, this, [self, html, foreignRoot] {
         if (self)
-            Q_EMIT self->documentRefused(html);
+            Q_EMIT self->documentRefused(html, foreignRoot);
     });
 }
 
 bool HtmlEditView::loadContent(const QString &html, const QString &fileName,
                                std::optional<TextSpan> selection)
 {
+    // The opener tells of the page it gave, taken or refused.
+    m_xhtml = Xhtml::Verdict();
     // Given to the engine, a page too large for it would hold the renderer
     // for minutes and then end it, while the user types into nothing.
     if (!judgePage(html).fits) {
         refuse(html);
         return false;
     }
+    m_xhtml = Xhtml::judge(fileName, html);
+    // XML without an html root has no body for the engine's editing to work
+    // in: what is typed would go anywhere. A preview shows it as a browser does.
+    if (m_xhtml.noPage() && !m_browse) {
+        refuse(html, m_xhtml.foreignRoot);
+        return false;
+    }
     m_source = html;
     m_sourceName = fileName;
     m_lastKnown = html;
-    m_xhtml = Xhtml::judge(fileName, html);
     m_typed.clear();  // typed into the document this one replaces
     const Self self(this);
     const QString folder = m_baseFolder;

@@ -73,8 +73,9 @@ public:
     QString lastKnownHtml() const { return m_lastKnown; }
     // Replaces the document; a fragment is wrapped in html, head and body.
     // Relative links resolve against baseFolder() (the last loaded file's
-    // folder unless set). A page too large for the engine is not given it:
-    // false, the document stays, and documentRefused follows.
+    // folder unless set). A page too large for the engine, or XML that is no
+    // page (while editing), is not given it: false, the document stays, and
+    // documentRefused follows.
     bool setDocumentHtml(const QString &html);
     // The same, with the selection put at the place in the page that the
     // stretch selection of html stands for (in the body; a place in the
@@ -107,9 +108,10 @@ public:
     // it, and its name tells whether the page is XHTML. Empty: a new page
     // (the folder stays).
     void setDocumentFile(const QString &path);
-    // Whether the document last put or loaded is XHTML, and why it cannot be
-    // read as XML. One that can is read as XML and written back as XML by
-    // every read of the whole document; one that cannot, as HTML.
+    // Whether the document last given to put or load (taken or refused) is
+    // XHTML, and why it cannot be read as XML or edited. One that can is read
+    // as XML and written back as XML by every read of the whole document; one
+    // that cannot, as HTML.
     Xhtml::Verdict xhtml() const { return m_xhtml; }
 
     bool BrowseMode() const { return m_browse; }
@@ -225,10 +227,11 @@ Q_SIGNALS:
     // ("Loading big.html"), and the busy cursor shows until the document
     // stands; then this comes again with what empty.
     void loadingShown(const QString &what);
-    // A document too large for the engine was refused before it was given
-    // it, or the renderer died while it was being put in place: the document
-    // before it stands (again), and html is left to whoever gave it.
-    void documentRefused(const QString &html);
+    // A document too large for the engine, or (while editing) XML whose root
+    // foreignRoot is no html element, was refused before it was given it, or
+    // the renderer died while it was being put in place: the document before
+    // it stands (again), and html is left to whoever gave it.
+    void documentRefused(const QString &html, const QString &foreignRoot = {});
     // The renderer died, and the next one died too while the page was put
     // back: an empty page stands, and html (the page as last read, with the
     // text typed since) is left to the view's owner, who says where it went.
@@ -270,7 +273,7 @@ private:
     void finishOp(quint64 id);
     bool loadContent(const QString &html, const QString &fileName,
                      std::optional<TextSpan> selection = std::nullopt);
-    void refuse(const QString &html);
+    void refuse(const QString &html, const QString &foreignRoot = {});
     void startLoad(const QString &html, const QString &fileName, const QString &folder,
                    std::optional<TextSpan> selection = std::nullopt);
     void loadUrlNow(const QUrl &url);

@@ -30,18 +30,29 @@ Verdict judge(const QString &fileName, const QString &text)
         return verdict;
     // A byte order mark is no part of the XML.
     QXmlStreamReader reader(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
-    bool rootSeen = false;
+    QString root;
+    bool bare = false;  // an html root without the XHTML namespace
+    bool page = false;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (!rootSeen && reader.isStartElement()) {
-            rootSeen = true;
-            if (!named && reader.namespaceUri() != kNamespace)
-                return verdict;  // XML of another kind: not a page of ours
+        if (root.isNull() && reader.isStartElement()) {
+            root = reader.qualifiedName().toString();
+            bare = reader.namespaceUri().isEmpty();
+            page = reader.name() == QLatin1String("html")
+                   && (bare || reader.namespaceUri() == kNamespace);
+            if (!named && !page)
+                return verdict;  // XML of another kind: read as a browser reads the file
         }
     }
-    // A declared page that never reaches its root cannot say it is XHTML.
-    if (!named && !rootSeen)
+    // A declared page that never reaches its root cannot say it is XHTML, and
+    // one without the namespace is XHTML only as XML: HTML with a declaration
+    // in front is common.
+    if (!named && (root.isNull() || (bare && reader.hasError())))
         return verdict;
+    if (named && !page && !reader.hasError()) {
+        verdict.foreignRoot = root;
+        return verdict;
+    }
     verdict.xhtml = true;
     if (reader.hasError()) {
         verdict.error = QStringLiteral("line %1, column %2: %3")

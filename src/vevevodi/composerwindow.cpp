@@ -15,6 +15,7 @@
 #include "vevevodi/crashsave.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -122,11 +123,22 @@ ComposerWindow::ComposerWindow(QWidget *parent)
     connect(txtComp, &HtmlEditView::restoreFailed, this, &ComposerWindow::keepInSourceWindow);
 }
 
-void ComposerWindow::leaveToSourceWindow(const QString &html)
+void ComposerWindow::leaveToSourceWindow(const QString &html, const QString &foreignRoot)
 {
+    // XML that is no page is said as the file's own kind, as Open says XML
+    // that is not well-formed.
+    const QString path = document().path;
+    const QString what =
+        foreignRoot.isEmpty()
+            ? QStringLiteral("This page is too large for the composer")
+            : QStringLiteral("%1 is XML whose root element is <%2>, not an XHTML page, so the "
+                             "composer cannot edit it")
+                  .arg(path.isEmpty() ? QStringLiteral("This document")
+                                      : QDir::toNativeSeparators(path),
+                       foreignRoot);
     if (!isMainComposer()) {
-        Prompter::tell(QStringLiteral("This page is too large for the composer and was not "
-                                      "opened."),
+        Prompter::tell(what + (foreignRoot.isEmpty() ? QStringLiteral(" and was not opened.")
+                                                     : QStringLiteral(". It was not opened.")),
                        QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
         return;
     }
@@ -137,8 +149,8 @@ void ComposerWindow::leaveToSourceWindow(const QString &html)
         source->area->setText(html);
         source->star.clear();
     }
-    Prompter::tell(QStringLiteral("This page is too large for the composer. It stays in the "
-                                  "source window, where it can be edited and saved."),
+    Prompter::tell(what + QStringLiteral(". It stays in the source window, where it can be "
+                                         "edited and saved."),
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Exclamation);
     if (isVisible()) {
         Openers::showWindow(source);

@@ -150,8 +150,9 @@ private:
     void greyMainWindowCommands();
     bool saveDocumentTo(const QString &path);
     CommonDialog &fileDialog();
-    // A page the engine could not take stays in (or goes to) the source text.
-    void leaveToSourceWindow(const QString &html);
+    // A page the engine could not take, or XML with no page to edit, stays in
+    // (or goes to) the source text.
+    void leaveToSourceWindow(const QString &html, const QString &foreignRoot);
     // A page the display could not take back after it stopped goes to the
     // source text, as unsaved work.
     void keepInSourceWindow(const QString &html);

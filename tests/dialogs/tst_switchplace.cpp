@@ -222,10 +222,14 @@ void TestSwitchPlace::keysAfterASwitchGoToTheCarriedCaret_data()
 {
     QTest::addColumn<bool>("toSource");
     QTest::addColumn<QString>("page");
-    for (const bool xml : {false, true}) {
-        const QString page = xml ? kXhtmlPage : kPage;
-        QTest::addRow("%scomposer to source", xml ? "XHTML: " : "") << true << page;
-        QTest::addRow("%ssource to composer", xml ? "XHTML: " : "") << false << page;
+    // The root of an XHTML page may lack its namespace, a common slip.
+    const QString bare = QString(kXhtmlPage).replace(" xmlns=\"http://www.w3.org/1999/xhtml\"",
+                                                      "");
+    const std::pair<const char *, QString> pages[] = {
+        {"", kPage}, {"XHTML: ", kXhtmlPage}, {"XHTML without its namespace: ", bare}};
+    for (const auto &[kind, page] : pages) {
+        QTest::addRow("%scomposer to source", kind) << true << page;
+        QTest::addRow("%ssource to composer", kind) << false << page;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editor/optfunctions.h"
 #include "editor/sourcewindow.h"
 #include "platform/htmleditview.h"
+#include "platform/pagefit.h"
 #include "platform/programexit.h"
 #include "platform/sourcearea.h"
 #include "support/files.h"
@@ -73,6 +74,14 @@ const QByteArray kChapter =
     "<img src=\"a.png\" alt=\"A\"/>\n<div class=\"empty\"/>\n<p>After</p>\n"
     "<!-- note -->\n</section>\n</body>\n</html>\n";
 
+// A page whose html root lacks the XHTML namespace, and the same page in it;
+// the <br/> is spelled otherwise by the engine's XML writer.
+const QByteArray kBarePage =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+    "<html><head><title>T</title></head>\n<body><p>alpha</p><p>omega<br/></p></body></html>\n";
+const QByteArray kPage = QByteArray(kBarePage).replace("<html>", "<html xmlns=\"http://www.w3.org/"
+                                                                 "1999/xhtml\">");
+
 } // namespace
 
 class TestPageReading : public QObject
@@ -91,6 +100,10 @@ private Q_SLOTS:
     void editedXhtmlIsWrittenAsXml();
     void xhtmlThatIsNoXmlIsToldAtOpen();
     void previewShowsXhtmlAsABrowserDoes();
+    void xmlPageIsEditedAsAPage_data();
+    void xmlPageIsEditedAsAPage();
+    void xmlThatIsNoPageStaysInTheSourceWindow_data();
+    void xmlThatIsNoPageStaysInTheSourceWindow();
 
 private:
     QString scratch(const QString &name, const QByteArray &content);
@@ -334,22 +347,19 @@ void TestPageReading::xhtmlStaysXml()
     const QString path = scratch(name, page);
     openInComposer(path);
     Composr()->Save();
-    const QByteArray saved = bytes(path);
-    if (!xml) {
-        QCOMPARE(saved, page);
+    QCOMPARE(bytes(path), page);
+    if (!xml)
         return;
-    }
-    // Well-formed, with every element and text it had, its declaration and
-    // doctype first.
-    QCOMPARE(xmlContent(saved), xmlContent(page));
-    QCOMPARE(saved.startsWith("<?xml"), page.startsWith("<?xml"));
-    QCOMPARE(saved.contains("<!DOCTYPE"), page.contains("<!DOCTYPE"));
-    // The source window gets the same XML, and keeps it byte for byte.
+    // The source window gets the page as the XML writer writes it:
+    // well-formed, with every element and text it had, its declaration and
+    // doctype first; and keeps that byte for byte.
     Composr()->showSourceView();
-    QCOMPARE(Quorl()->area->text().toUtf8().replace("\r\n", "\n").trimmed(),
-             QByteArray(saved).replace("\r\n", "\n").trimmed());
+    const QByteArray shown = Quorl()->area->text().toUtf8().replace("\r\n", "\n");
+    QCOMPARE(xmlContent(shown), xmlContent(page));
+    QCOMPARE(shown.startsWith("<?xml"), page.startsWith("<?xml"));
+    QCOMPARE(shown.contains("<!DOCTYPE"), page.contains("<!DOCTYPE"));
     Quorl()->Save();
-    QCOMPARE(bytes(path), saved);
+    QCOMPARE(bytes(path).replace("\r\n", "\n").trimmed(), shown.trimmed());
 }
 
 void TestPageReading::editedXhtmlIsWrittenAsXml()
@@ -412,6 +422,20 @@ void TestPageReading::xhtmlThatIsNoXmlIsToldAtOpen()
                              "Assistant: Quorl", Prompter::Icon::Exclamation});
     Composr()->Save();
     QVERIFY(bytes(path).contains("<p>a&nbsp;b<br></p>"));
+
+    // A page refused next is told of as itself, not as the page before it.
+    const QString dense = scratch("dense.html", "<html><body>"
+                                                    + QByteArray("<i>x</i>").repeated(
+                                                        PageFit::engineLimits().elements)
+                                                    + "</body></html>");
+    ScriptedPrompter p;
+    p.expect(ScriptedPrompter::OpenFile{"", dense});
+    p.expect(ScriptedPrompter::Message{"This page is too large for the composer. It stays in the "
+                                       "source window, where it can be edited and saved.",
+                                       "Assistant: Quorl", Prompter::Icon::Exclamation});
+    Composr()->Open();
+    QTRY_VERIFY(p.allAnswered());
+    QV_VERIFY_PROMPTS(p);
 }
 
 void TestPageReading::previewShowsXhtmlAsABrowserDoes()
@@ -428,6 +452,146 @@ void TestPageReading::previewShowsXhtmlAsABrowserDoes()
                  .value_or(QVariant())
                  .toString(),
              QString("application/xhtml+xml 0"));
+}
+
+void TestPageReading::xmlPageIsEditedAsAPage_data()
+{
+    // source: the text the source window holds when the composer takes the
+    // page (the file's own text when empty: opened in the composer).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("source");
+    QTest::newRow("no namespace, named .xhtml") << "bare.xhtml" << kBarePage << QByteArray();
+    QTest::newRow("empty namespace declared, named .xhtml")
+        << "empty.xhtml"
+        << QByteArray(kBarePage).replace("<html>", "<html lang=\"en\" xmlns=\"\">")
+        << QByteArray();
+    QTest::newRow("no namespace, declared, named .html") << "bare.html" << kBarePage
+                                                         << QByteArray();
+    QTest::newRow("namespace, named .xhtml") << "page.xhtml" << kPage << QByteArray();
+    QTest::newRow("namespace, declared, named .html") << "page.html" << kPage << QByteArray();
+    QTest::newRow("namespace deleted in the source window") << "deleted.xhtml" << kPage
+                                                            << kBarePage;
+    QTest::newRow("HTML page pasted over the source")
+        << "pasted.xhtml" << kPage
+        << QByteArray("<!DOCTYPE html>\n<html lang=\"en\"><head><title>T</title></head>\n"
+                      "<body><p>alpha</p><p>omega<br/></p></body></html>\n");
+}
+
+void TestPageReading::xmlPageIsEditedAsAPage()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, source);
+    const QString path = scratch(name, file);
+    const QByteArray page = source.isEmpty() ? file : source;
+    if (source.isEmpty()) {
+        openInComposer(path);
+    } else {
+        openInSource(path);
+        Quorl()->area->setText(QString::fromUtf8(source));
+        ShowVevevodi();
+        QVERIFY(QTest::qWaitForWindowExposed(Composr()));
+        QVERIFY(settle(Composr()->txtComp));
+    }
+    // The head is the head, the body the body.
+    HtmlEditView *view = Composr()->txtComp;
+    QCOMPARE(view->evaluate("document.title + '|' + (document.body ? document.body.textContent"
+                            " : 'no body')")
+                 .value_or(QVariant())
+                 .toString(),
+             QString("T|alphaomega"));
+    Composr()->Save();
+    QCOMPARE(bytes(path), page);
+
+    // A word typed behind "alpha" lands there, and the page stays as it was
+    // around it, well-formed, its root in the namespace it had.
+    Composr()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Composr()));
+    view->setFocus();
+    view->runQueued("getSelection().collapse(document.querySelector('p').firstChild, 5)");
+    QVERIFY(settle(view));
+    QTest::keyClicks(view->focusProxy(), "Zed");
+    QV_TRY_COMPARE(view->evaluate("document.querySelector('p').textContent")
+                       .value_or(QVariant())
+                       .toString(),
+                   QString("alphaZed"));
+    Composr()->Save();
+    const QByteArray edited = QByteArray(page).replace("alpha", "alphaZed");
+    const QByteArray saved = bytes(path);
+    QCOMPARE(xmlContent(saved), xmlContent(edited));
+    QCOMPARE(saved.startsWith("<?xml"), page.startsWith("<?xml"));
+
+    // A dialog's edit of the whole page is read as that page again.
+    QVERIFY(WholeDocument::apply(Composr(), {}, [](const QString &text) {
+        EditedText edited(text, 0);
+        edited.insert(edited.find(QLatin1String("</head>")), "<meta name=\"made\"/>");
+        return edited.result();
+    }));
+    QVERIFY(settle(view));
+    Composr()->Save();
+    const QByteArray made = bytes(path);
+    QCOMPARE(xmlContent(made),
+             xmlContent(QByteArray(edited).replace("</head>", "<meta name=\"made\"/></head>")));
+
+    // The source window gets that page, and writes it as it is.
+    Composr()->showSourceView();
+    Quorl()->Save();
+    QCOMPARE(bytes(path), made);
+}
+
+void TestPageReading::xmlThatIsNoPageStaysInTheSourceWindow_data()
+{
+    // switched: put in the source window over an XHTML page, not opened.
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("switched");
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                           "viewBox=\"0 0 10 10\"><text x=\"1\" y=\"5\">alpha</text></svg>\n";
+    const QByteArray foo = "<foo><html><body><p>alpha</p></body></html></foo>\n";
+    QTest::newRow("svg, opened") << svg << "svg" << false;
+    QTest::newRow("foo, opened") << foo << "foo" << false;
+    QTest::newRow("svg, put in the source") << svg << "svg" << true;
+}
+
+void TestPageReading::xmlThatIsNoPageStaysInTheSourceWindow()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, root);
+    QFETCH(bool, switched);
+    const QString path = scratch("nopage.xhtml", switched ? kPage : xml);
+    const ScriptedPrompter::Message said{
+        QDir::toNativeSeparators(path) + " is XML whose root element is <" + root
+            + ">, not an XHTML page, so the composer cannot edit it. It stays in the source "
+              "window, where it can be edited and saved.",
+        "Assistant: Quorl", Prompter::Icon::Exclamation};
+    // Said once the composer had the page in hand.
+    if (switched) {
+        openInSource(path);
+        Quorl()->show();
+        Quorl()->area->setText(QString::fromUtf8(xml));
+        ScriptedPrompter p;
+        p.expect(said);
+        ShowVevevodi();
+        QTRY_VERIFY(p.allAnswered());
+        QV_VERIFY_PROMPTS(p);
+    } else {
+        Quorl()->star.clear();
+        ShowVevevodi();
+        QVERIFY(QTest::qWaitForWindowExposed(Composr()));
+        QVERIFY(settle(Composr()->txtComp));
+        ScriptedPrompter p;
+        p.expect(ScriptedPrompter::OpenFile{"", path});
+        p.expect(said);
+        Composr()->Open();
+        QTRY_VERIFY(p.allAnswered());
+        QV_VERIFY_PROMPTS(p);
+    }
+    QTRY_VERIFY(Quorl()->isVisible());
+    QVERIFY(!Composr()->isVisible());
+    QCOMPARE(Quorl()->area->text().toUtf8().replace("\r\n", "\n"), xml);
+    Quorl()->Save();
+    QCOMPARE(bytes(path), xml);
 }
 
 QTEST_MAIN(TestPageReading)

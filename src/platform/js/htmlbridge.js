@@ -86,6 +86,31 @@
     // stays CDATA) and written back as XML, its declaration first.
     let xml = false;
     let declaration = '';
+    // An html root without the XHTML namespace (a common slip) is read in
+    // it, so the page has a head and a body to edit, and written without it,
+    // as it was.
+    const xhtmlNamespace = 'http://www.w3.org/1999/xhtml';
+    let bareRoot = false;
+    // What stands before the root of well-formed XML: blanks, comments,
+    // processing instructions and the doctype with its internal subset.
+    const beforeBareRoot = (() => {
+        const comment = /<!--[\s\S]*?-->/.source;
+        const instruction = /<\?[\s\S]*?\?>/.source;
+        const quoted = /"[^"]*"|'[^']*'/.source;
+        const subset = `\\[(?:${quoted}|${comment}|${instruction}|[^\\]"'])*\\]`;
+        const declaration = `<!DOCTYPE(?:${quoted}|${subset}|[^>"'[])*>`;
+        return new RegExp(`^(?:\\s|${instruction}|${comment}|${declaration})*<html(?=[\\s/>])`);
+    })();
+    const rootAttributes = /^(?:\s+[^\s=/>]+\s*=\s*(?:"[^"]*"|'[^']*'))*/;
+    // The text an XML page was read from, while nothing in it has changed:
+    // the engine's XML writer spells some markup otherwise ("<br/>" as
+    // "<br />"), and an unchanged page is written back byte for byte.
+    let readText = null;
+    const touched = new MutationObserver(() => forgetReadText());
+    function forgetReadText() {
+        readText = null;
+        touched.disconnect();
+    }
 
     // Puts a document in place of the one served, which carries only its
     // doctype (so the mode matches) and the policy that refuses its scripts.
@@ -100,6 +125,12 @@
             document.removeChild(n);
         for (const n of nodes)
             document.appendChild(document.adoptNode(n));
+        forgetReadText();
+        if (xml) {
+            readText = html;
+            touched.observe(document, { subtree: true, childList: true, attributes: true,
+                                        characterData: true });
+        }
         placed = start === undefined ? null
                                      : [placeAt(html, start), end > start ? placeAt(html, end)
                                                                           : null];
@@ -158,6 +189,7 @@
     B.replace = function (html, atCaret) {
         if (!B.editing || !window.qvEdit)
             return false;
+        forgetReadText();
         window.qvEdit.replaceDocument(read(html), atCaret);
         xmlDeclaration = declarationIn(html, document.firstChild);
         return true;
@@ -170,10 +202,32 @@
             return parse(html);
         const found = /^\ufeff?\s*(<\?xml[\s?][^>]*>)/.exec(html);
         declaration = found ? found[1] : '';
-        const doc = new DOMParser().parseFromString(html.replace(/^\ufeff/, ''),
-                                                    'application/xhtml+xml');
-        if (!doc.getElementsByTagName('parsererror').length)
+        const text = html.replace(/^\ufeff/, '');
+        let doc = new DOMParser().parseFromString(text, 'application/xhtml+xml');
+        bareRoot = false;
+        const root = readsAsXml(doc) ? doc.documentElement : null;
+        if (root && root.namespaceURI === null && root.localName === 'html') {
+            const open = beforeBareRoot.exec(text);
+            if (open) {
+                // The root's attributes, where an empty default namespace may
+                // be declared: it goes, as the namespace comes.
+                const at = open[0].length;
+                const rest = text.slice(at);
+                const attributes = rootAttributes.exec(rest)[0];
+                doc = new DOMParser().parseFromString(
+                    text.slice(0, at) + ' xmlns="' + xhtmlNamespace + '"'
+                        + attributes.replace(/\sxmlns\s*=\s*(?:""|'')/, '')
+                        + rest.slice(attributes.length),
+                    'application/xhtml+xml');
+                bareRoot = true;
+            }
+        }
+        // The engine's editing needs an HTML body: XML that is no page is read
+        // as HTML, as a page XML cannot read is.
+        if (readsAsXml(doc) && doc.documentElement.namespaceURI === xhtmlNamespace
+                && doc.documentElement.localName === 'html')
             return doc;
+        bareRoot = false;
         // Read as HTML, the declaration is a comment: it is written once.
         const fresh = parse(html);
         const first = fresh.firstChild;
@@ -185,6 +239,10 @@
         const again = new DOMParser().parseFromString(
             new XMLSerializer().serializeToString(fresh), 'application/xhtml+xml');
         return again.getElementsByTagName('parsererror').length ? fresh : again;
+    }
+
+    function readsAsXml(doc) {
+        return doc.documentElement && !doc.getElementsByTagName('parsererror').length;
     }
 
     // The node the parser made of html's leading XML declaration, if any.
@@ -329,24 +387,36 @@
 
     // The whole document as text, with what stands outside the root element.
     B.html = function () {
-        return documentParts().map((p) => p[1]).join('\n');
+        return documentParts(true).map((p) => p[1]).join('\n');
     };
 
-    // The document's nodes with the text written for each, in order.
-    function documentParts() {
+    // The document's nodes with the text written for each, in order. asRead:
+    // an XML page nothing changed is the text it was read from (the view
+    // switch measures the caret in what the XML writer writes instead).
+    function documentParts(asRead = false) {
         if (B.editing)
             writeFormValues(document);
+        if (asRead && xml && readText !== null && touched.takeRecords().length)
+            forgetReadText();
+        if (asRead && xml && readText !== null)
+            return [[document, readText]];
         return xml ? xmlOf(document) : htmlOf(document);
     }
 
     function xmlOf(doc) {
         const parts = declaration ? [[null, declaration]] : [];
-        const serializer = new XMLSerializer();
-        for (const n of Array.from(doc.childNodes)) {
-            parts.push([n, n.nodeType === Node.DOCUMENT_TYPE_NODE
-                ? doctype(n) : serializer.serializeToString(n)]);
-        }
+        for (const n of Array.from(doc.childNodes))
+            parts.push([n, n.nodeType === Node.DOCUMENT_TYPE_NODE ? doctype(n) : xmlText(n, n)]);
         return parts;
+    }
+
+    // What the XML writer writes of node, a copy of the document's node
+    // original; the root read without its namespace is written so again.
+    function xmlText(node, original) {
+        const text = new XMLSerializer().serializeToString(node);
+        const bareOpen = '<html xmlns="' + xhtmlNamespace + '"';
+        return bareRoot && original === document.documentElement && text.startsWith(bareOpen)
+            ? '<html' + text.slice(bareOpen.length) : text;
     }
 
     function htmlOf(doc) {
@@ -425,7 +495,7 @@
             // The end first: a mark put in before it would move it.
             putMark(e, marks[1]);
             putMark(s, marks[0]);
-            const written = new XMLSerializer().serializeToString(copy);
+            const written = xmlText(copy, root);
             const i = written.indexOf(marks[0]), j = written.indexOf(marks[1]);
             if (i < 0 || j < i || written.replace(marks[0], '').replace(marks[1], '') !== text)
                 return [fallback - before, fallback - before];
