@@ -20,6 +20,7 @@ namespace {
 
 int s_underWay = 0;
 int s_showAfterMs = 1000;
+const QEvent *s_passing = nullptr;  // sent past the waits
 
 struct Waiter {
     QPointer<QObject> context;
@@ -160,6 +161,13 @@ void BusyWait::whenNoneUnderWay(QObject *context, std::function<void()> then)
     waiters().push_back({context, std::move(then)});
     if (!s_underWay)
         QTimer::singleShot(0, qApp, runWaiters);
+}
+
+void BusyWait::sendPast(QObject *to, QEvent *key)
+{
+    const QEvent *before = std::exchange(s_passing, key);
+    QCoreApplication::sendEvent(to, key);
+    s_passing = before;
 }
 
 void BusyWait::setWhat(const QString &what)
@@ -336,6 +344,8 @@ bool BusyWait::isOurs(QObject *receiver) const
 bool BusyWait::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (event == s_passing)
+        return false;
     // Only the mouse works the window; keys are held wherever they go.
     const bool key = isKey(type);
     if (!isInput(type) || (isOurs(watched) && !key))

@@ -62,6 +62,10 @@ public:
     // none is), unless context is gone by then.
     static void whenNoneUnderWay(QObject *context, std::function<void()> then);
 
+    // Sends a key that was typed before the waits under way began, and that
+    // one of them waits to see reach its widget, past every wait.
+    static void sendPast(QObject *to, QEvent *key);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

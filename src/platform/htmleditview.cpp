@@ -3,6 +3,7 @@
 #include "platform/busywait.h"
 #include "platform/documentscheme.h"
 #include "platform/htmlmarkup.h"
+#include "platform/keyhold.h"
 #include "platform/pagesheets.h"
 #include "platform/processcpu.h"
 #include "platform/prompter.h"
@@ -489,7 +490,14 @@ std::optional<QVariant> HtmlEditView::waitForAnswer(const QString &script, const
         });
     }
 
-    ask(read, false);
+    // Keys held for this page while it is put in place belong in what is
+    // read: the question waits until they have been given to it.
+    const auto askNow = [self, read] {
+        if (self && read->wait)
+            self->ask(read, false);
+    };
+    if (!KeyHold::whenHandedOn(window(), &wait, askNow))
+        askNow();
     const BusyWait::Outcome outcome = wait.exec();
     // The wait runs queued deletions, this view's own among them.
     if (!self)

@@ -47,6 +47,37 @@ KeyHold::~KeyHold()
 {
     qApp->removeEventFilter(this);
     std::erase(holds(), this);
+    tellAwaiting();
+}
+
+bool KeyHold::whenHandedOn(const QWidget *window, QObject *context, std::function<void()> then)
+{
+    for (const KeyHold *held : holds()) {
+        auto *hold = const_cast<KeyHold *>(held);
+        if (!window || hold->m_aim != window || hold->m_keys.empty())
+            continue;
+        hold->m_awaiting.push_back({context, std::move(then)});
+        // Handed a taker, the hold only waits for it to take the keyboard,
+        // which a read waiting for the keys does not need.
+        if (hold->m_overdue || hold->m_taker)
+            hold->finish();
+        return true;
+    }
+    return false;
+}
+
+bool KeyHold::isAwaited() const
+{
+    return std::any_of(m_awaiting.begin(), m_awaiting.end(),
+                       [](const Awaiting &a) { return !a.context.isNull(); });
+}
+
+void KeyHold::tellAwaiting()
+{
+    for (Awaiting &a : std::exchange(m_awaiting, {})) {
+        if (a.context)
+            a.then();
+    }
 }
 
 bool KeyHold::holdsEditsFor(const QWidget *window)
@@ -65,7 +96,7 @@ bool KeyHold::holdsEditsFor(const QWidget *window)
 void KeyHold::handTo(QWidget *window, int limitMs)
 {
     m_taker = window;
-    if (window && window->isActiveWindow()) {
+    if ((window && window->isActiveWindow()) || isAwaited()) {
         finish();
         return;
     }
@@ -79,11 +110,14 @@ void KeyHold::handTo(QWidget *window, int limitMs)
 void KeyHold::limitReached()
 {
     // The nested loop of a wait runs the hand-on and its deletion: the
-    // holder, waiting in it, would go on with a hold that is gone.
-    if (BusyWait::isUnderWay())
+    // holder, waiting in it, would go on with a hold that is gone (unless
+    // what waits is a read of the page for these very keys).
+    if (BusyWait::isUnderWay() && !isAwaited()) {
+        m_overdue = true;
         BusyWait::whenNoneUnderWay(this, [this] { finish(); });
-    else
+    } else {
         finish();
+    }
 }
 
 void KeyHold::finish()
@@ -111,15 +145,23 @@ void KeyHold::handOn()
     // shortcut map first, so a shortcut among the keys runs in the taker.
     // The receiver is asked anew for each key, as Tab may move the focus.
     // A key may open a dialog, or close what holds us, before the next.
+    // A wait for these keys lets them by, and only them.
     const QPointer<KeyHold> self(this);
+    const bool awaited = isAwaited();
     for (const auto &key : std::exchange(m_keys, {})) {
         if (!self)
             return;
-        if (QWidget *to = receiver())
-            QCoreApplication::sendEvent(to, key.get());
+        if (QWidget *to = receiver()) {
+            if (awaited)
+                BusyWait::sendPast(to, key.get());
+            else
+                QCoreApplication::sendEvent(to, key.get());
+        }
     }
-    if (self)
-        deleteLater();
+    if (!self)
+        return;
+    tellAwaiting();
+    deleteLater();
 }
 
 bool KeyHold::aimsAtOurs(QObject *receiver) const

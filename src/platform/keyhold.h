@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -33,6 +34,16 @@ public:
     // widget, and the hold deletes itself.
     void handTo(QWidget *window, int limitMs = 2000);
 
+    // The keys are for window's page, still being put in place: a read of
+    // that page waits for them (whenHandedOn).
+    void aimAt(QWidget *window) { m_aim = window; }
+    // Whether a hold aimed at window holds keys; if so, then runs once the
+    // keys have been given to it (or the hold is gone) unless context is
+    // gone by then. The hold then hands on within its limits even during a
+    // wait, and past it, as the wait is for them.
+    static bool whenHandedOn(const QWidget *window, QObject *context,
+                             std::function<void()> then);
+
     // Whether a hold not handed on yet holds a key aimed at window (or the
     // window it goes to) that may edit a page (TypedKeys::mayEdit): the
     // page has not got it, and does not know of the change yet.
@@ -54,7 +65,16 @@ private:
 
     std::vector<QPointer<QWidget>> m_windows;
     QPointer<QWidget> m_taker;
+    QPointer<QWidget> m_aim;
+    struct Awaiting {
+        QPointer<QObject> context;
+        std::function<void()> then;
+    };
+    std::vector<Awaiting> m_awaiting;  // reads waiting for the keys
+    bool isAwaited() const;
+    void tellAwaiting();
     std::vector<std::unique_ptr<QKeyEvent>> m_keys;
     std::vector<int> m_pressed;  // keys held down, whose release follows them
     bool m_done = false;
+    bool m_overdue = false;  // the limit passed during a wait
 };

@@ -331,6 +331,7 @@ void ShowVevevodi()
     // however long a big page takes. The composer takes the keyboard before
     // the source window goes, so no key falls between the two.
     *hold = new KeyHold({source, composer}, composer, composer->txtComp->queuedLimitMs());
+    (*hold)->aimAt(composer);
     Openers::showWindow(composer);
     source->hide();
 }

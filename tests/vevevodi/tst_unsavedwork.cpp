@@ -95,11 +95,16 @@ private Q_SLOTS:
     void everyCommandThatReplacesThePageAsksFirst_data();
     void everyCommandThatReplacesThePageAsksFirst();
     void keysHeldForAPageBeingPutInPlaceAreOffered();
+    void keysHeldForAPageBeingPutInPlaceAreSaved_data();
+    void keysHeldForAPageBeingPutInPlaceAreSaved();
     void crashLoadLeavesThePageWithLateTyping();
 
 private:
     // The main document at a file of its own, shown in the composer.
     bool showComposer(const QString &path);
+    // The main document at path, its caret after "one" in the source
+    // window; F2 to a page slow to stand, and "xyz" typed at once.
+    bool typeWhileF2PutsThePage(const QString &path);
 
     TestEnv m_env;
     SlowPage::QuickWaits m_quick;
@@ -136,6 +141,23 @@ bool TestUnsavedWork::showComposer(const QString &path)
     ShowVevevodi();
     q->star.clear();
     return caretAtEnd(c);
+}
+
+bool TestUnsavedWork::typeWhileF2PutsThePage(const QString &path)
+{
+    if (!TestFiles::write(path, kPage.toUtf8()))
+        return false;
+    q->area->setText(kPage);
+    q->area->setSelStart(kPage.indexOf("one") + 3);
+    q->DocumentPath = path;
+    q->star.clear();
+    q->show();
+    if (!QTest::qWaitForWindowActive(q))
+        return false;
+    SlowPage::keepBusy(c->txtComp, 2000);
+    Menus::find(q, "mnuVevevodi")->trigger();
+    QTest::keyClicks(c->isActiveWindow() ? c->txtComp->focusProxy() : q->area, "xyz");
+    return true;
 }
 
 void TestUnsavedWork::keysThePageHasNotAnsweredForAreOffered_data()
@@ -270,14 +292,7 @@ void TestUnsavedWork::everyCommandThatReplacesThePageAsksFirst()
 void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreOffered()
 {
     // F2 holds the keys typed until the page stands in the composer.
-    q->area->setText(kPage);
-    q->DocumentPath = m_env.scratch("main.html");
-    q->star.clear();
-    q->show();
-    QVERIFY(QTest::qWaitForWindowActive(q));
-    SlowPage::keepBusy(c->txtComp, 2000);
-    Menus::find(q, "mnuVevevodi")->trigger();
-    QTest::keyClicks(c->isActiveWindow() ? c->txtComp->focusProxy() : q->area, "xyz");
+    QVERIFY(typeWhileF2PutsThePage(m_env.scratch("main.html")));
     QVERIFY(q->star.isEmpty());
 
     ScriptedPrompter p;
@@ -289,6 +304,35 @@ void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreOffered()
     // The keys go on to the page once it stands.
     // Polled with pauses: each read holds the keys that come meanwhile.
     QTRY_VERIFY_WITH_TIMEOUT(TestEngine::body(c->txtComp).contains("xyz"), 15000);
+}
+
+void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreSaved_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Exit, saved") << "Exit";
+    QTest::newRow("File > Save") << "Save";
+}
+
+void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreSaved()
+{
+    // A save that comes while F2 still holds the keys writes them: its read
+    // waits until the page stands and has them.
+    QFETCH(QString, command);
+    const QString path = m_env.scratch("main.html");
+    QVERIFY(typeWhileF2PutsThePage(path));
+    QVERIFY(!c->txtComp->isIdle());
+
+    ScriptedPrompter p;
+    if (command == u"Exit") {
+        p.expect(saveFirst());
+        p.expect(kNoExit);
+        c->close();
+    } else {
+        Menus::find(c, "mnuSave")->trigger();
+    }
+    QV_VERIFY_PROMPTS(p);
+    QVERIFY2(TestFiles::bytes(path).contains("onexyz"), TestFiles::bytes(path).constData());
+    QVERIFY(TestEngine::body(c->txtComp).contains("onexyz"));
 }
 
 void TestUnsavedWork::crashLoadLeavesThePageWithLateTyping()
