@@ -309,8 +309,10 @@ void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreOffered()
 void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreSaved_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Exit, saved") << "Exit";
-    QTest::newRow("File > Save") << "Save";
+    QTest::addColumn<bool>("cancelled");  // the wait for the page
+    QTest::newRow("Exit, saved") << "Exit" << false;
+    QTest::newRow("File > Save") << "Save" << false;
+    QTest::newRow("File > Save, cancelled") << "Save" << true;
 }
 
 void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreSaved()
@@ -318,11 +320,14 @@ void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreSaved()
     // A save that comes while F2 still holds the keys writes them: its read
     // waits until the page stands and has them.
     QFETCH(QString, command);
+    QFETCH(bool, cancelled);
     const QString path = m_env.scratch("main.html");
     QVERIFY(typeWhileF2PutsThePage(path));
     QVERIFY(!c->txtComp->isIdle());
 
     ScriptedPrompter p;
+    if (cancelled)
+        SlowPage::cancelWhenShown(this);
     if (command == u"Exit") {
         p.expect(saveFirst());
         p.expect(kNoExit);
@@ -331,6 +336,13 @@ void TestUnsavedWork::keysHeldForAPageBeingPutInPlaceAreSaved()
         Menus::find(c, "mnuSave")->trigger();
     }
     QV_VERIFY_PROMPTS(p);
+    if (cancelled) {
+        // Nothing written, and the keys still go on to the page.
+        QCOMPARE(TestFiles::bytes(path), kPage.toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(TestEngine::body(c->txtComp).contains("onexyz"), 15000);
+        QVERIFY(!c->document().star.isEmpty());
+        return;
+    }
     QVERIFY2(TestFiles::bytes(path).contains("onexyz"), TestFiles::bytes(path).constData());
     QVERIFY(TestEngine::body(c->txtComp).contains("onexyz"));
 }
