@@ -6,6 +6,7 @@
 // written once the file system answers again.
 
 #include "app/windowregistry.h"
+#include "editor/documentcommands.h"
 #include "editor/recentfiles.h"
 #include "editor/restorewindow.h"
 #include "editor/sourcewindow.h"
@@ -382,6 +383,9 @@ void TestStalledFs::programFoldersLeaveTheWindowUsable()
         p.expect(ScriptedPrompter::Input{"Enter the name of the template", "Create Template",
                                          QString("Mine")});
     if (command == "import") {
+        // The typing is not saved: the page is offered a save first.
+        p.expect(Msg{DocumentCommands::saveFirstQuestion, "", Prompter::Icon::Question,
+                     Prompter::Buttons::YesNo, Prompter::Answer::No});
         p.expect(Msg{"", "", Prompter::Icon::Question, Prompter::Buttons::YesNo,
                      Prompter::Answer::Yes});
         p.expect(ScriptedPrompter::OpenFile{"", imported});
