@@ -41,8 +41,9 @@ void SourceWindow::buildAssists()
 
     for (const TagToggles::Toggle &t : TagToggles::toggles()) {
         command(t.item, [this, t] {
-            const QString startTag = pageMarkup(QLatin1String(t.startTag));
-            const QString endTag = pageMarkup(QLatin1String(t.endTag));
+            const auto form = pageForm();
+            const QString startTag = form(QLatin1String(t.startTag));
+            const QString endTag = form(QLatin1String(t.endTag));
             // Taking a tag pair off is always possible.
             if (!area->selText().startsWith(startTag, Qt::CaseInsensitive)
                 && !takesMarkupHere(startTag))
@@ -52,19 +53,16 @@ void SourceWindow::buildAssists()
             });
         });
     }
-    const TagToggles::MarkupForm form = [this](const QString &markup) {
-        return pageMarkup(markup);
-    };
-    command("mnuIndent", [this, form] {
+    command("mnuIndent", [this] {
         if (takesMarkupHere(QStringLiteral("<BLOCKQUOTE>")))
-            applyTransform([&form](const SourceText &in) {
+            applyTransform([form = pageForm()](const SourceText &in) {
                 return TagToggles::indent(in, form);
             });
     });
     transform("mnuOutdent", TagToggles::outdent);
-    command("mnuParagraph", [this, form] {
+    command("mnuParagraph", [this] {
         if (takesMarkupHere(QStringLiteral("<P>")))
-            applyTransform([&form](const SourceText &in) {
+            applyTransform([form = pageForm()](const SourceText &in) {
                 return TagToggles::paragraph(in, form);
             });
     });

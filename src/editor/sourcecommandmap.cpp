@@ -376,8 +376,10 @@ void SourceWindow::toolbarClick(const QString &buttonKey)
 
 void SourceWindow::wrapSelection(const QString &prefix, const QString &suffix)
 {
-    if (takesMarkupHere(prefix + suffix))
-        area->setSelText(pageMarkup(prefix) + area->selText() + pageMarkup(suffix));
+    if (!takesMarkupHere(prefix + suffix))
+        return;
+    const auto form = pageForm();
+    area->setSelText(form(prefix) + area->selText() + form(suffix));
 }
 
 void SourceWindow::alignLeft()

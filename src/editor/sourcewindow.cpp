@@ -181,7 +181,14 @@ void SourceWindow::paste()
 
 QString SourceWindow::pageMarkup(const QString &markup) const
 {
-    return Xhtml::judge(DocumentPath, area->text()).xhtml ? XmlForm::fragment(markup) : markup;
+    return pageForm()(markup);
+}
+
+std::function<QString(const QString &)> SourceWindow::pageForm() const
+{
+    if (Xhtml::judge(DocumentPath, area->text()).xhtml)
+        return [](const QString &markup) { return XmlForm::fragment(markup); };
+    return [](const QString &markup) { return markup; };
 }
 
 void SourceWindow::insertMarkup(const QString &markup)

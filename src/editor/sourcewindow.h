@@ -51,6 +51,9 @@ public:
     // Markup a command writes, in the page's own form: in a page that is
     // XHTML its HTML tags go in as XML, so the file stays well-formed.
     QString pageMarkup(const QString &markup) const;
+    // The same, with the page judged once for every piece a command writes:
+    // judging an XHTML page reads all of it.
+    std::function<QString(const QString &)> pageForm() const;
     // Puts markup, in the page's form, in place of the selection, where the
     // page can show it (see takesMarkupHere).
     void insertMarkup(const QString &markup);
