@@ -9,14 +9,14 @@
 
 #include "app/windowregistry.h"
 #include "benchpage.h"
-#include "editor/optfunctions.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/optfunctions.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/textfiles.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -13,8 +13,8 @@
 // line, in a second window of ours. Arguments "ordinary" or "long" run only that part.
 
 #include "app/windowregistry.h"
-#include "editor/sourcewindow.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

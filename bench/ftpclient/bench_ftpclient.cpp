@@ -3,8 +3,8 @@
 // loopback FTP server. Ours and curl take turns, and each figure is the best
 // of five runs, so a busy machine hurts neither side more than the other.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/ftpclient/bench_ftpclient
-#include "ftpclient/ftpwindows.h"
 #include "ftpclient/ftptiming.h"
+#include "ftpclient/ftpwindows.h"
 #include "ftpclient/inetwindow.h"
 #include "ftpclient/transfercontrol.h"
 

@@ -1,9 +1,9 @@
 #include "app/windowregistry.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "platform/windowdirectory.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 
 #include <QApplication>
 #include <QPointer>

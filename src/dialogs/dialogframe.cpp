@@ -1,10 +1,10 @@
 #include "dialogs/dialogframe.h"
 
 #include "dialogs/colourbutton.h"
-#include "platform/controlnames.h"
 #include "dialogs/numberfield.h"
-#include "editor/openers.h"
-#include "editor/optfunctions.h"
+#include "document/openers.h"
+#include "document/optfunctions.h"
+#include "platform/controlnames.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "dialogs/documentedit.h"
 
+#include "composer/composerwindow.h"
 #include "dialogs/insertroute.h"
-#include "editor/sourcetext.h"
-#include "editor/sourcewindow.h"
 #include "platform/sourcearea.h"
 #include "platform/xhtml.h"
 #include "platform/xmlform.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcetext.h"
+#include "source/sourcewindow.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/generatorrewrite.h"
 #include "platform/prompter.h"
-#include "vevevodi/generatorrewrite.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "dialogs/fontdialog.h"
 
-#include "editor/sourcewindow.h"
 #include "platform/clipboard.h"
 #include "platform/htmlmarkup.h"
 #include "platform/screenfonts.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

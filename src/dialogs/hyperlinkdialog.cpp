@@ -2,7 +2,7 @@
 
 #include "dialogs/maildialog.h"
 #include "dialogs/targetwindow.h"
-#include "editor/openers.h"
+#include "document/openers.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>

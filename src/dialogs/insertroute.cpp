@@ -1,12 +1,12 @@
 #include "dialogs/insertroute.h"
 
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/windowdirectory.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 
 #include <QHash>
 #include <QRegularExpression>

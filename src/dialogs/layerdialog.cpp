@@ -1,6 +1,6 @@
 #include "dialogs/layerdialog.h"
 
-#include "editor/pagesnippets.h"
+#include "document/pagesnippets.h"
 #include "platform/htmleditview.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "dialogs/linkedlistdialog.h"
 
-#include "editor/openers.h"
+#include "document/openers.h"
 #include "platform/prompter.h"
 
 #include <QGridLayout>

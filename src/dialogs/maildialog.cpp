@@ -1,6 +1,6 @@
 #include "dialogs/maildialog.h"
 
-#include "editor/openers.h"
+#include "document/openers.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "dialogs/metagendialog.h"
 
+#include "document/generatorrewrite.h"
 #include "platform/htmlmarkup.h"
-#include "vevevodi/generatorrewrite.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

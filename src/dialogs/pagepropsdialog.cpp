@@ -1,6 +1,6 @@
 #include "dialogs/pagepropsdialog.h"
 
-#include "editor/optfunctions.h"
+#include "document/optfunctions.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "dialogs/rolloverdialog.h"
 
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
 #include "platform/sourcearea.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 
 #include <QGridLayout>
 #include <QLabel>

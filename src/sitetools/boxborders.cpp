@@ -1,6 +1,6 @@
 #include "sitetools/boxborders.h"
 
-#include "editor/optfunctions.h"
+#include "document/optfunctions.h"
 #include "platform/htmlmarkup.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "sitetools/layoutmanager.h"
 
+#include "composer/composerwindow.h"
 #include "dialogs/documentedit.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
-#include "formdesigner/fragmentfile.h"
+#include "document/fragmentfile.h"
+#include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "sitetools/layoutedithtml.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "sitetools/navlisturls.h"
 
+#include "composer/composerwindow.h"
 #include "dialogs/listeditor.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "document/openers.h"
 #include "platform/sourcearea.h"
 #include "sitetools/stylesheetwizard.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

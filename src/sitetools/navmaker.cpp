@@ -1,6 +1,6 @@
 #include "sitetools/navmaker.h"
 
-#include "editor/openers.h"
+#include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "sitetools/boxborders.h"
 #include "sitetools/navlisturls.h"

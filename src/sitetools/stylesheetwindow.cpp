@@ -1,6 +1,6 @@
 #include "sitetools/stylesheetwindow.h"
 
-#include "editor/openers.h"
+#include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/programlauncher.h"

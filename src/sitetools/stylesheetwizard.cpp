@@ -1,8 +1,8 @@
 #include "sitetools/stylesheetwizard.h"
 
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "document/openers.h"
 #include "platform/textfiles.h"
+#include "source/sourcewindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>

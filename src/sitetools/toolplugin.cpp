@@ -1,6 +1,6 @@
 #include "sitetools/toolplugin.h"
 
-#include "editor/folderfiles.h"
+#include "document/folderfiles.h"
 #include "platform/programfolder.h"
 #include "platform/programlauncher.h"
 #include "platform/prompter.h"

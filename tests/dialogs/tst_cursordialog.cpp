@@ -3,9 +3,9 @@
 
 #include "app/windowregistry.h"
 #include "dialogs/cursordialog.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 

@@ -1,15 +1,15 @@
 #include "app/windowregistry.h"
+#include "composer/composerwindow.h"
 #include "dialogs/colourbutton.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/insertroute.h"
 #include "dialogs/numberfield.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "document/openers.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

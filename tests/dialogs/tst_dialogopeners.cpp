@@ -1,12 +1,12 @@
 // Every element dialog and page tool is reachable from the menus of both main
 // windows with its target written, and its Help button shows its own page.
 #include "app/windowregistry.h"
-#include "editor/helpwindow.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/helpwindow.h"
+#include "document/menubuilder.h"
 #include "platform/htmleditview.h"
+#include "source/sourcewindow.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,11 +1,11 @@
 #include "app/windowregistry.h"
+#include "composer/composerwindow.h"
 #include "dialogs/fontdialog.h"
-#include "editor/menubuilder.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
+#include "document/openers.h"
 #include "platform/clipboard.h"
 #include "platform/sourcearea.h"
-#include "vevevodi/composerwindow.h"
+#include "source/sourcewindow.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "app/windowregistry.h"
 #include "dialogs/highlightdialog.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 

@@ -1,10 +1,10 @@
 #include "app/windowregistry.h"
-#include "support/composerpage.h"
 #include "dialogs/hyperlinkdialog.h"
 #include "dialogs/imagedialog.h"
 #include "dialogs/jsconsole.h"
-#include "editor/openers.h"
+#include "document/openers.h"
 #include "platform/sourcearea.h"
+#include "support/composerpage.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 

@@ -3,13 +3,13 @@
 // the composer's page as the engine would deliver it.
 
 #include "app/windowregistry.h"
+#include "composer/composerwindow.h"
 #include "dialogs/layerdialog.h"
-#include "editor/menubuilder.h"
+#include "document/menubuilder.h"
 #include "platform/htmleditview.h"
 #include "support/composerpage.h"
 #include "support/files.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "app/windowregistry.h"
 #include "dialogs/linkedlistdialog.h"
-#include "editor/menubuilder.h"
+#include "document/menubuilder.h"
 #include "support/composerpage.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"

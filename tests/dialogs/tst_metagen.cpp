@@ -1,15 +1,15 @@
 #include "app/windowregistry.h"
+#include "composer/composerwindow.h"
 #include "dialogs/metagendialog.h"
-#include "editor/menubuilder.h"
-#include "editor/openers.h"
-#include "editor/optfunctions.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
+#include "document/openers.h"
+#include "document/optfunctions.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>

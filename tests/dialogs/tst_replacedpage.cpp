@@ -3,9 +3,9 @@
 // new page's body, never before its <html>.
 #include "app/windowregistry.h"
 #include "dialogs/insertroute.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"

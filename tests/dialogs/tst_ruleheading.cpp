@@ -3,10 +3,10 @@
 #include "app/windowregistry.h"
 #include "dialogs/headingdialog.h"
 #include "dialogs/ruledialog.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/testenv.h"
 

@@ -2,6 +2,7 @@
 // they work on the page of the view showing, on the real engine.
 
 #include "app/windowregistry.h"
+#include "composer/composerwindow.h"
 #include "dialogs/cursordialog.h"
 #include "dialogs/fontdialog.h"
 #include "dialogs/headingdialog.h"
@@ -13,15 +14,14 @@
 #include "dialogs/rowsdialog.h"
 #include "dialogs/styletextdialog.h"
 #include "dialogs/visualtabledialog.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QAccessible>
 #include <QLineEdit>

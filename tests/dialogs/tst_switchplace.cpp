@@ -2,15 +2,15 @@
 // after it or after a dialog's OK, land where the user was, on the real engine.
 
 #include "app/windowregistry.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/menubuilder.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

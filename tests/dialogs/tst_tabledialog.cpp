@@ -1,16 +1,16 @@
 #include "app/windowregistry.h"
+#include "composer/composerwindow.h"
 #include "dialogs/tabledialog.h"
-#include "editor/helpwindow.h"
-#include "editor/menubuilder.h"
-#include "editor/optfunctions.h"
+#include "document/helpwindow.h"
+#include "document/menubuilder.h"
+#include "document/optfunctions.h"
 #include "platform/htmleditview.h"
-#include "editor/sourcewindow.h"
 #include "platform/settingsstore.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

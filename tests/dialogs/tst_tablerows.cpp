@@ -5,9 +5,9 @@
 #include "dialogs/digitfield.h"
 #include "dialogs/rowsdialog.h"
 #include "dialogs/visualtabledialog.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "document/menubuilder.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 

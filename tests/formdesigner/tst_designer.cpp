@@ -2,8 +2,8 @@
 // colour commands, form files, form code and its two helper windows.
 
 #include "app/windowregistry.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/menubuilder.h"
 #include "formdesigner/designeredithtml.h"
 #include "formdesigner/designerhelp.h"
 #include "formdesigner/designerwindow.h"
@@ -11,10 +11,10 @@
 #include "platform/clipboard.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,12 +3,11 @@
 // name check, the list editor and the designer's staging view.
 
 #include "app/windowregistry.h"
-#include "support/composerpage.h"
+#include "composer/composerwindow.h"
 #include "dialogs/fakeconsole.h"
-#include "editor/helpwindow.h"
-#include "editor/menubuilder.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "document/helpwindow.h"
+#include "document/menubuilder.h"
+#include "document/openers.h"
 #include "formdesigner/buttondialog.h"
 #include "formdesigner/designerwindow.h"
 #include "formdesigner/fieldlistdialog.h"
@@ -21,10 +20,11 @@
 #include "formdesigner/textboxdialog.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
+#include "support/composerpage.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 // follow the fields, and Insert carrying what the preview holds.
 
 #include "app/windowregistry.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/menubuilder.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
 #include "sitetools/boxmaker.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/files.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // two main windows, layout files, the box dialog, Edit HTML and help.
 
 #include "app/windowregistry.h"
-#include "editor/menubuilder.h"
-#include "editor/openers.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/menubuilder.h"
+#include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
 #include "platform/sourcearea.h"
@@ -12,11 +12,11 @@
 #include "sitetools/layoutedithtml.h"
 #include "sitetools/layouthelp.h"
 #include "sitetools/layoutmanager.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QAccessible>
 #include <QComboBox>

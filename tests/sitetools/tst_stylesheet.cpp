@@ -1,15 +1,15 @@
 #include "app/windowregistry.h"
-#include "editor/menubuilder.h"
-#include "editor/optfunctions.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/menubuilder.h"
+#include "document/optfunctions.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
 #include "sitetools/stylesheetwindow.h"
 #include "sitetools/stylesheetwizard.h"
+#include "source/sourcewindow.h"
 #include "support/composerpage.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

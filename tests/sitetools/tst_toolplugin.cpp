@@ -1,11 +1,11 @@
 #include "app/windowregistry.h"
-#include "editor/menubuilder.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/menubuilder.h"
 #include "sitetools/toolplugin.h"
+#include "source/sourcewindow.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 
 // What the window tests share for pages in the real composer.
 
-#include "editor/optfunctions.h"
-#include "editor/sourcewindow.h"
+#include "composer/composerwindow.h"
+#include "document/optfunctions.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
 #include "support/files.h"
-#include "vevevodi/composerwindow.h"
 
 #include <QTest>
 

@@ -1,0 +1,273 @@
+// The composer's File commands: New, Open, Save, Save As, Recent, Exit and
+// the close handling, on the document of the window whose menu runs them.
+
+#include "composer/composerwindow.h"
+#include "document/closelist.h"
+#include "document/crashsave.h"
+#include "document/documentcommands.h"
+#include "document/documentfiles.h"
+#include "document/menubuilder.h"
+#include "document/recentfiles.h"
+#include "platform/htmleditview.h"
+#include "platform/programfolder.h"
+#include "platform/prompter.h"
+#include "platform/sourcearea.h"
+#include "source/sourcewindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Assistant: Quorl");
+
+bool askYesNo(const QString &question, const QString &title = kTitle,
+              std::optional<Prompter::Answer> defaultButton = {})
+{
+    return Prompter::ask(question, title, Prompter::Icon::Question, Prompter::Buttons::YesNo,
+                         defaultButton)
+           == Prompter::Answer::Yes;
+}
+
+} // namespace
+
+void ComposerWindow::bindFileCommands()
+{
+    const std::pair<const char *, void (ComposerWindow::*)()> commands[] = {
+        {"mnuNew", &ComposerWindow::New}, {"mnuOpen", &ComposerWindow::Open},
+        {"mnuSave", &ComposerWindow::Save}, {"mnuSaveAs", &ComposerWindow::SaveAs},
+        {"mnuExit", &ComposerWindow::Exit}};
+    for (const auto &[name, method] : commands)
+        Menus::bind(Menus::find(this, QLatin1String(name)), this, method);
+    for (int i = 0; i < 5; ++i)
+        connect(menus.recent[i], &QAction::triggered, this, [this, i] { OpenRecent(i); });
+}
+
+CommonDialog &ComposerWindow::fileDialog()
+{
+    // A window of the file viewer asks with its own dialog, which starts in
+    // the folder of its own file.
+    return isMainComposer() ? Quorl()->comdlg : ComDlg;
+}
+
+bool ComposerWindow::loadFile(const QString &path)
+{
+    QString error;
+    TextFiles::Format format;
+    if (txtComp->LoadDocument(path, &error, &format)) {
+        DocumentFiles::tellOpenedInComposer(path, format, txtComp->xhtml());
+        document().format = format;
+        document().recordFile(path);
+        document().newPage();
+        return true;
+    }
+    DocumentFiles::reportOpenFailure(path, error);
+    return false;
+}
+
+bool ComposerWindow::saveDocumentTo(const QString &path)
+{
+    // The page is saved as the source text it copies into its document.
+    if (!CopyVevevodiToSource(GeneratorRewrite::OwnGenerator,
+                              QStringLiteral("Saving ") + QFileInfo(path).fileName()))
+        return false;
+    DocumentState &doc = document();
+    return DocumentFiles::save(doc, path, doc.area->text());
+}
+
+void ComposerWindow::New()
+{
+    const QPointer<ComposerWindow> self(this);
+    if (!DocumentCommands::offerToSaveFirst(this)) {
+        if (self)
+            txtComp->setFocus();
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Are you sure you want to close existing document?"), kTitle,
+                  Prompter::Answer::No)) {
+        txtComp->setFocus();
+        return;
+    }
+    DocumentState &doc = document();
+    txtComp->NewDocument();
+    doc.newPage();
+    doc.format = TextFiles::Format();
+    fileDialog().FileName.clear();
+    doc.path.clear();
+    ComDlg.FileName.clear();
+    setWindowTitle(designCaption);
+}
+
+void ComposerWindow::Open()
+{
+    DocumentState &doc = document();
+    CommonDialog &dlg = fileDialog();
+    dlg.CancelError = true;
+    bool modified = false;
+    if (!DocumentCommands::offerToSaveFirst(this, DocumentCommands::saveFirstQuestion,
+                                            &modified))
+        return;
+    dlg.DefaultExt = QStringLiteral("html");
+    // A modified page's dialog keeps the filter of its last use.
+    if (!modified)
+        dlg.Filter = DocumentFiles::filter;
+    if (!dlg.ShowOpen())
+        return;
+    if (!dlg.FileName.isEmpty() && loadFile(dlg.FileName)) {
+        doc.path = dlg.FileName;
+        RecentFiles::addFromComposer(dlg.FileName);
+        titleupdate();
+    }
+    dlg.FileName.clear();
+}
+
+void ComposerWindow::Save()
+{
+    DocumentState &doc = document();
+    CommonDialog &dlg = fileDialog();
+    dlg.DefaultExt = QStringLiteral("html");
+    dlg.Filter = DocumentFiles::filter;
+    if (doc.path.isEmpty()) {
+        // The path is the document's only once the page is written there.
+        if (!dlg.ShowSave() || dlg.FileName.isEmpty() || !saveDocumentTo(dlg.FileName))
+            return;
+        doc.path = dlg.FileName;
+    } else if (!saveDocumentTo(doc.path)) {
+        return;
+    }
+    doc.star.clear();
+    titleupdate();
+}
+
+void ComposerWindow::SaveAs()
+{
+    DocumentState &doc = document();
+    CommonDialog &dlg = fileDialog();
+    dlg.DefaultExt = QStringLiteral("html");
+    dlg.Filter = DocumentFiles::filter;
+    if (dlg.ShowSave() && !dlg.FileName.isEmpty() && saveDocumentTo(dlg.FileName)) {
+        doc.path = dlg.FileName;
+        doc.star.clear();
+        titleupdate();
+    }
+    dlg.FileName.clear();
+}
+
+void ComposerWindow::OpenRecent(int index)
+{
+    if (!DocumentCommands::offerToSaveFirst(this))
+        return;
+    DocumentState &doc = document();
+    const QString path = RecentFiles::pathOf(menus.recent.at(index));
+    if (path.isEmpty() || !loadFile(path))
+        return;
+    fileDialog().FileName = path;
+    doc.path = path;
+    titleupdate();
+}
+
+bool ComposerWindow::isCrashName(const QString &tag)
+{
+    return !tag.isEmpty() && !tag.contains(u'/') && !tag.contains(u'\\')
+           && tag != QStringLiteral(".") && tag != QStringLiteral("..");
+}
+
+QString ComposerWindow::crashFile() const
+{
+    return m_crashSave->writtenFile();
+}
+
+void ComposerWindow::Exit()
+{
+    // Exit ends every window: the main window that shows the document asks,
+    // for its own document and then for each other window's.
+    if (!isMainComposer()) {
+        if (Composr()->isVisible())
+            Composr()->Exit();
+        else
+            Quorl()->Exit();
+        return;
+    }
+    // Unsaved work, or a page that has not answered for what it was given
+    // and so may hold some, is never ended without an offer to save it first.
+    if (DocumentCommands::holdsUnsavedWork(this)) {
+        const auto answer = offerToSaveMainDocument(document().path);
+        if (answer == Prompter::Answer::Cancel) {
+            txtComp->setFocus();
+            return;
+        }
+        if (answer == Prompter::Answer::Yes) {
+            Save();
+            if (txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) {
+                CloseList::tellExitStopped();
+                txtComp->setFocus();
+                return;
+            }
+        }
+    }
+    if (!offerToSaveOtherWindows() || !CloseList::confirmExit()) {
+        Composr()->txtComp->setFocus();
+        return;
+    }
+    // The main crash file goes whichever run wrote it.
+    const QString tag = Composr()->TimeCrashSaveTag;
+    if (!isCrashName(tag)) {
+        CloseList::endProgram({});
+        return;
+    }
+    CloseList::endProgram([where = ProgramFolder::whereToWrite(), tag] {
+        return where(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
+    });
+}
+
+bool ComposerWindow::offerToSaveOtherWindows()
+{
+    // A save waits for its page, and a window may go meanwhile.
+    QList<QPointer<ComposerWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<ComposerWindow *>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<ComposerWindow> &window : windows) {
+        if (!window || window->isMainComposer() || !DocumentCommands::holdsUnsavedWork(window))
+            continue;
+        const auto answer = CloseList::askToSave(window->document().path, true);
+        if (answer == Prompter::Answer::Cancel)
+            return false;
+        if (answer != Prompter::Answer::Yes)
+            continue;
+        window->Save();
+        if (window
+            && (window->txtComp->lastReadFailed() || !window->document().star.isEmpty())) {
+            CloseList::tellExitStopped();
+            return false;
+        }
+    }
+    return true;
+}
+
+Prompter::Answer ComposerWindow::offerToSaveMainDocument(const QString &path)
+{
+    // Each further window's page is waited for here, once.
+    QList<QPointer<ComposerWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<ComposerWindow *>(widget))
+            windows.append(window);
+    }
+    const bool others = std::any_of(windows.cbegin(), windows.cend(), [](const auto &window) {
+        return window && !window->isMainComposer() && DocumentCommands::holdsUnsavedWork(window);
+    });
+    return CloseList::askToSave(path, others);
+}
+
+void ComposerWindow::closeEvent(QCloseEvent *event)
+{
+    CloseList::unloadAll();
+    event->ignore();
+    Exit();
+}
