@@ -46,6 +46,7 @@
 #include "shell/editprops.h"
 #include "shell/lessonswindow.h"
 #include "shell/restorewindow.h"
+#include "shell/shellcommands.h"
 #include "shell/splashwindow.h"
 #include "shell/startupassistant.h"
 #include "shell/tempclipwindow.h"
@@ -76,7 +77,12 @@ void add(const char *name, Args... args)
 
 void registerWindows()
 {
-    add<SourceWindow>("Quorl");
+    // The source window's items that open the shell's windows are bound by
+    // the shell, which stands above it.
+    WindowDirectory::registerWindow(QStringLiteral("Quorl"), [] { return new SourceWindow; },
+                                    [](QWidget *window) {
+                                        bindShellCommands(static_cast<SourceWindow *>(window));
+                                    });
     add<ComposerWindow>("Composr");
     add<HelpWindow>("frmHelp");
     add<EditPropsWindow>("EditProps");

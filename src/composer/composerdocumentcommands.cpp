@@ -2,8 +2,8 @@
 // commands it hands to other windows and programs.
 
 #include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
 #include "document/documentcommands.h"
+#include "document/documentedit.h"
 #include "document/helpwindow.h"
 #include "document/menubuilder.h"
 #include "document/openers.h"
@@ -132,7 +132,7 @@ void ComposerWindow::greyMainWindowCommands()
 
 // ---- whole-document commands ----------------------------------------------------
 
-ComposerWindow *ComposerWindow::documentView()
+ComposerView *ComposerWindow::documentView()
 {
     // A window the file viewer opened edits its own page; the main one edits
     // the document of the view showing.

@@ -171,12 +171,6 @@ void ComposerWindow::OpenRecent(int index)
     titleupdate();
 }
 
-bool ComposerWindow::isCrashName(const QString &tag)
-{
-    return !tag.isEmpty() && !tag.contains(u'/') && !tag.contains(u'\\')
-           && tag != QStringLiteral(".") && tag != QStringLiteral("..");
-}
-
 QString ComposerWindow::crashFile() const
 {
     return m_crashSave->writtenFile();
@@ -223,46 +217,6 @@ void ComposerWindow::Exit()
     CloseList::endProgram([where = ProgramFolder::whereToWrite(), tag] {
         return where(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
     });
-}
-
-bool ComposerWindow::offerToSaveOtherWindows()
-{
-    // A save waits for its page, and a window may go meanwhile.
-    QList<QPointer<ComposerWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<ComposerWindow *>(widget))
-            windows.append(window);
-    }
-    for (const QPointer<ComposerWindow> &window : windows) {
-        if (!window || window->isMainComposer() || !DocumentCommands::holdsUnsavedWork(window))
-            continue;
-        const auto answer = CloseList::askToSave(window->document().path, true);
-        if (answer == Prompter::Answer::Cancel)
-            return false;
-        if (answer != Prompter::Answer::Yes)
-            continue;
-        window->Save();
-        if (window
-            && (window->txtComp->lastReadFailed() || !window->document().star.isEmpty())) {
-            CloseList::tellExitStopped();
-            return false;
-        }
-    }
-    return true;
-}
-
-Prompter::Answer ComposerWindow::offerToSaveMainDocument(const QString &path)
-{
-    // Each further window's page is waited for here, once.
-    QList<QPointer<ComposerWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<ComposerWindow *>(widget))
-            windows.append(window);
-    }
-    const bool others = std::any_of(windows.cbegin(), windows.cend(), [](const auto &window) {
-        return window && !window->isMainComposer() && DocumentCommands::holdsUnsavedWork(window);
-    });
-    return CloseList::askToSave(path, others);
 }
 
 void ComposerWindow::closeEvent(QCloseEvent *event)

@@ -39,7 +39,7 @@ ComposerWindow *Composr()
 }
 
 ComposerWindow::ComposerWindow(QWidget *parent)
-    : QMainWindow(parent)
+    : ComposerView(parent)
 {
     setObjectName(QStringLiteral("Composr"));
     setWindowTitle(designCaption);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "composer/composercommandmap.h"
-#include "document/documentstate.h"
 #include "document/generatorrewrite.h"
 #include "document/openers.h"
+#include "document/pageviews.h"
 #include "platform/commondialog.h"
 #include "platform/prompter.h"
 #include "platform/textfiles.h"
@@ -28,7 +28,7 @@ class QUrl;
 // state (path, marker, format) is the source window's. The file viewer may
 // open further ones, each with a document of its own; every command of a
 // window, and every dialog it opens, works on that window's page.
-class ComposerWindow : public QMainWindow, public LoadStep, public DocumentWindow
+class ComposerWindow : public ComposerView, public LoadStep
 {
     Q_OBJECT
 
@@ -37,15 +37,13 @@ public:
 
     void load() override;
 
-    bool isMainComposer() const;
+    bool isMainComposer() const override;
 
-    // Sets this window's caption from its document's marker and path.
-    void titleupdate();
+    void titleupdate() override;
 
     // The document this window's commands read and write: the source
     // window's for the main composer window, its own for the others.
-    DocumentState &document();
-    DocumentState &documentState() override { return document(); }
+    DocumentState &document() override;
 
     // Copies this window's page into its document's text (the source
     // window's `area` for the main composer window), with
@@ -55,16 +53,16 @@ public:
     // this window went during the wait: the caller must not touch it.
     // carryCaret puts the text's selection at the place of the page's.
     bool CopyVevevodiToSource(GeneratorRewrite::Rewrites rewrites, const QString &what = {},
-                              bool carryCaret = false);
+                              bool carryCaret = false) override;
 
     // A whole-document write-back by a command: the document changes, so
     // the marker is set. atCaret goes in at the page's caret as part of the
     // same step.
-    void writeBackDocument(const QString &html, const QString &atCaret = {});
+    void writeBackDocument(const QString &html, const QString &atCaret = {}) override;
 
     // The composer route of InsertHtml: stages the HTML and arms the pump,
     // whose tick inserts everything staged, in order, at `txtComp`'s caret.
-    void stageInsertion(const QString &html);
+    void stageInsertion(const QString &html) override;
     QStringList stagedInsertions() const { return m_staged; }
 
     // The crash-save timer as the crash recovery wizard sets it; an
@@ -78,25 +76,16 @@ public:
     // File commands, on this window's document.
     void New();
     void Open();
-    void Save();
+    void Save() override;
     void SaveAs();
     void OpenRecent(int index);
     void Exit();
-    // Exit's offer to save each window of the file viewer with unsaved
-    // work, naming its file; false when one answered Cancel or its save
-    // did not happen (which is then said).
-    static bool offerToSaveOtherWindows();
-    // Exit's offer to save the main document at path: it names the file and
-    // offers Cancel when other windows hold unsaved work too.
-    static Prompter::Answer offerToSaveMainDocument(const QString &path);
     // The crash file this window last wrote (see CrashSave::writtenFile).
     QString crashFile() const;
-    // A crash-save name that names a file inside the crash folder.
-    static bool isCrashName(const QString &tag);
 
     // The document this window's whole-document commands work on: its own,
     // or the source text when that is the view showing instead.
-    ComposerWindow *documentView();
+    ComposerView *documentView();
     // Whole-document commands on this window's document.
     void SpellCheck();
     void StripHtml();
@@ -111,7 +100,7 @@ public:
     void PreviewInBrowser();
     // The selection of this window's surface, its text and its markup;
     // empty when nothing is selected or the page did not answer.
-    Openers::Selection selection();
+    Openers::Selection selection() override;
 
     // The composer's own insertions, into this window's page.
     void Highlight();
@@ -123,16 +112,12 @@ public:
     static std::function<bool(const QUrl &)> &browserLauncher();
 
     QString panelText(int panel) const;
-    void setPanelText(int panel, const QString &text);
+    void setPanelText(int panel, const QString &text) override;
 
-    HtmlEditView *txtComp = nullptr;
     HtmlEditView *tagbar = nullptr;   // the hidden staging control
     QTimer *Timer1 = nullptr;         // the insertion pump, one-shot
-    QTimer *TimeCrashSave = nullptr;
-    QString TimeCrashSaveTag;         // the crash file's base name
     QStatusBar *StatusBar1 = nullptr;
     ComposerCommandMap::Menus menus;
-    CommonDialog ComDlg;              // the composer's own file dialog
 
     static inline const QString designCaption =
         QStringLiteral("Untitled(): Quorl Vevevodi 3.0 - By Korrandel");

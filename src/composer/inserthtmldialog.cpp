@@ -1,7 +1,7 @@
 #include "composer/inserthtmldialog.h"
 
 #include "composer/composerwindow.h"
-#include "dialogs/insertroute.h"
+#include "document/insertroute.h"
 #include "document/optfunctions.h"
 
 #include <QCloseEvent>

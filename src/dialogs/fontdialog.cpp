@@ -4,7 +4,6 @@
 #include "platform/htmlmarkup.h"
 #include "platform/screenfonts.h"
 #include "platform/sourcearea.h"
-#include "source/sourcewindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

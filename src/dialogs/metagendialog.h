@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/dialogframe.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 
 // What the meta generator's fields hold; the lists start at their first items.
 struct MetaValues {

@@ -1,10 +1,9 @@
 #include "dialogs/rolloverdialog.h"
 
-#include "composer/composerwindow.h"
+#include "document/pageviews.h"
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
 #include "platform/sourcearea.h"
-#include "source/sourcewindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -280,7 +279,7 @@ void RolloverDialog::onInsert()
     const auto target = WholeDocument::showing(this, false);
     if (!target)
         return;
-    ComposerWindow *composer = *target;
+    ComposerView *composer = *target;
     constexpr auto rewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnGenerator
                                                          | GeneratorRewrite::Engine2800);
     // The wait for the page may close this dialog.
@@ -298,7 +297,7 @@ void RolloverDialog::onInsert()
                                         return rolloverEdit(text, std::nullopt, v);
                                     });
     } else {
-        const qsizetype caret = Quorl()->area->selStart();
+        const qsizetype caret = SourceView::instance()->area->selStart();
         done = WholeDocument::apply(nullptr, rewrites, [&](const QString &text) {
             return rolloverEdit(text, caret, v);
         });

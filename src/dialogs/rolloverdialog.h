@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/dialogframe.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 
 // What the rollover dialog's fields hold.
 struct RolloverValues {

@@ -1,6 +1,6 @@
 #include "document/crashsave.h"
 
-#include "composer/composerwindow.h"
+#include "document/pageviews.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/quietmessage.h"
@@ -50,7 +50,7 @@ constexpr int kBehindLeastMs = 3000;
 bool switchedOn()
 {
     const auto *main =
-        qobject_cast<ComposerWindow *>(WindowDirectory::loaded(QStringLiteral("Composr")));
+        qobject_cast<ComposerView *>(WindowDirectory::loaded(QStringLiteral("Composr")));
     return main && main->TimeCrashSave->isActive();
 }
 
@@ -103,7 +103,7 @@ struct CrashSave::NumberClaim {
     }
 };
 
-CrashSave::CrashSave(ComposerWindow *window)
+CrashSave::CrashSave(ComposerView *window)
     : QObject(window), m_window(window), m_claim(std::make_shared<NumberClaim>())
 {
     savers().append(this);
@@ -238,8 +238,8 @@ bool CrashSave::eventFilter(QObject *watched, QEvent *event)
     // Without a copy of the page the keys have nothing to stand beside: the
     // question goes ahead of this key, before a busy page holds it up.
     if (m_answer.isNull() && !m_asking && !m_writing && m_window->isVisible()) {
-        m_tag = Composr()->TimeCrashSaveTag;
-        if (ComposerWindow::isCrashName(m_tag))
+        m_tag = ComposerView::instance()->TimeCrashSaveTag;
+        if (ComposerView::isCrashName(m_tag))
             ask();
     }
     return false;

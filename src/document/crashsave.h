@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class ComposerWindow;
+class ComposerView;
 class QVariant;
 
 // One composer window's crash file. A tick asks the page for its document
@@ -26,7 +26,7 @@ class CrashSave : public QObject
     Q_OBJECT
 
 public:
-    explicit CrashSave(ComposerWindow *window);
+    explicit CrashSave(ComposerView *window);
     ~CrashSave() override;
 
     // One tick for the crash-save name tag (the window's page when it
@@ -75,7 +75,7 @@ private:
     void settled();
     void tellBehind();
 
-    ComposerWindow *m_window;
+    ComposerView *m_window;
     QString m_tag;         // the crash-save name; empty once the work is saved
     QString m_written;     // the file this window last wrote
     // The further window's number, 0 until its first write takes one; held

@@ -1,14 +1,13 @@
 #include "document/documentcommands.h"
 
-#include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
+#include "document/pageviews.h"
 #include "platform/commondialog.h"
 #include "platform/htmleditview.h"
 #include "platform/keyhold.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/spellchecker.h"
-#include "source/sourcewindow.h"
 
 #include <QPointer>
 #include <QPrinter>
@@ -50,14 +49,14 @@ EditMessage snippetAdded(bool isScript)
 
 } // namespace
 
-bool holdsUnsavedWork(ComposerWindow *composer)
+bool holdsUnsavedWork(ComposerView *composer)
 {
     if (!composer)
-        return !Quorl()->star.isEmpty();
+        return !SourceView::instance()->star.isEmpty();
     // Keys held for a page that is still being put in place have not
     // reached it yet.
     const bool held = KeyHold::holdsEditsFor(composer);
-    const QPointer<ComposerWindow> window(composer);
+    const QPointer<ComposerView> window(composer);
     HtmlEditView *page = composer->txtComp;
     const bool answered = page->settle(QStringLiteral("Waiting for the page to take the typing"));
     if (!window)
@@ -65,9 +64,9 @@ bool holdsUnsavedWork(ComposerWindow *composer)
     return held || !answered || page->lastReadFailed() || !window->document().star.isEmpty();
 }
 
-bool offerToSaveFirst(ComposerWindow *composer, const QString &question, bool *modified)
+bool offerToSaveFirst(ComposerView *composer, const QString &question, bool *modified)
 {
-    const QPointer<ComposerWindow> window(composer);
+    const QPointer<ComposerView> window(composer);
     const bool unsaved = holdsUnsavedWork(composer);
     if (composer && !window)
         return false;
@@ -82,16 +81,16 @@ bool offerToSaveFirst(ComposerWindow *composer, const QString &question, bool *m
     if (window)
         window->Save();
     else
-        Quorl()->Save();
+        SourceView::instance()->Save();
     return false;
 }
 
-ComposerWindow *documentShown(ComposerWindow *composer)
+ComposerView *documentShown(ComposerView *composer)
 {
     if (composer && !composer->isMainComposer())
         return composer;
-    SourceWindow *source = Quorl();
-    ComposerWindow *main = Composr();
+    SourceView *source = SourceView::instance();
+    ComposerView *main = ComposerView::instance();
     return source->isVisible() && !main->isVisible() ? nullptr : main;
 }
 
@@ -113,7 +112,7 @@ std::optional<QString> askHomePage()
         PageSnippets::defaultHomePage);
 }
 
-void pageTitle(ComposerWindow *composer)
+void pageTitle(ComposerView *composer)
 {
     const auto title = askPageTitle();
     if (!title)
@@ -124,7 +123,7 @@ void pageTitle(ComposerWindow *composer)
     });
 }
 
-void headSnippet(ComposerWindow *composer, const QString &snippet, bool isScript)
+void headSnippet(ComposerView *composer, const QString &snippet, bool isScript)
 {
     // A script is announced before the page takes it, the tag after.
     const std::optional<EditMessage> before =

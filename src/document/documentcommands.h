@@ -7,7 +7,7 @@
 #include <optional>
 
 class CommonDialog;
-class ComposerWindow;
+class ComposerView;
 class SourceArea;
 
 // The whole-document steps both main windows take alike: the questions they
@@ -21,17 +21,17 @@ inline const QString saveFirstQuestion =
 // source text of the main document) is marked changed, has not answered for
 // keys or commands given to it (waited for under the wait window, named),
 // or did not answer. False when the window went during the wait.
-bool holdsUnsavedWork(ComposerWindow *composer);
+bool holdsUnsavedWork(ComposerView *composer);
 // Every command that puts another document in place of one, or drops it,
 // asks here first. Unsaved work is offered a save (question); Yes saves
 // it and the command ends, to be given again. True when the command may go
 // on: nothing is unsaved, or the user said No (then *modified is set).
-bool offerToSaveFirst(ComposerWindow *composer, const QString &question = saveFirstQuestion,
+bool offerToSaveFirst(ComposerView *composer, const QString &question = saveFirstQuestion,
                       bool *modified = nullptr);
 // What shows the document of composer (nullptr: the main document): a
 // window of the file viewer itself; for the main document, the main
 // composer, or nullptr where the source window shows it instead.
-ComposerWindow *documentShown(ComposerWindow *composer);
+ComposerView *documentShown(ComposerView *composer);
 
 // The page title the user typed; no result for Cancel or an empty answer.
 std::optional<QString> askPageTitle();
@@ -42,10 +42,10 @@ std::optional<QString> askHomePage();
 // composer, or on the source text for nullptr; the caller names the view
 // that shows (see WholeDocument::showing).
 // Asks for the page title and puts it into the page.
-void pageTitle(ComposerWindow *composer);
+void pageTitle(ComposerView *composer);
 // Puts snippet before the head end tag and says so; says why not when the
 // page has no head end tag.
-void headSnippet(ComposerWindow *composer, const QString &snippet, bool isScript);
+void headSnippet(ComposerView *composer, const QString &snippet, bool isScript);
 
 // Asks about every unknown word of text; the corrected text, or no result
 // (and the reason shown) when spelling cannot be checked.

@@ -1,11 +1,10 @@
 #include "document/previewwindow.h"
 
-#include "composer/composerwindow.h"
 #include "document/openers.h"
 #include "document/optfunctions.h"
+#include "document/pageviews.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
-#include "source/sourcewindow.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -49,8 +48,8 @@ void PreviewWindow::reveal()
     previewer->show();
     Timer1->stop();
     if (!m_hasPage)
-        previewer->setDocumentFile(Quorl()->DocumentPath);
-    previewer->setDocumentHtml(m_hasPage ? m_page : Quorl()->area->text());
+        previewer->setDocumentFile(SourceView::instance()->DocumentPath);
+    previewer->setDocumentHtml(m_hasPage ? m_page : SourceView::instance()->area->text());
 }
 
 void PreviewWindow::showPage(const QString &page, const QString &path)
@@ -71,8 +70,8 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     if (QWidget *opener = Openers::origin(this))
         Openers::showWindow(opener);
     else if (!Openers::originGone(this))
-        Openers::showWindow(compOrEdit == u"edit" ? static_cast<QWidget *>(Quorl())
-                                                  : static_cast<QWidget *>(Composr()));
+        Openers::showWindow(compOrEdit == u"edit" ? static_cast<QWidget *>(SourceView::instance())
+                                                  : static_cast<QWidget *>(ComposerView::instance()));
     event->accept();
     // The next preview starts with a new window.
     WindowDirectory::unload(objectName());

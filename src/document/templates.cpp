@@ -1,20 +1,19 @@
 #include "document/templates.h"
 
-#include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
 #include "document/documentcommands.h"
+#include "document/documentedit.h"
 #include "document/documentfiles.h"
 #include "document/folderfiles.h"
+#include "document/maker.h"
 #include "document/openers.h"
+#include "document/pageviews.h"
 #include "platform/commondialog.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/textfiles.h"
-#include "shell/aboutwindow.h"
-#include "shell/templatewindow.h"
-#include "source/sourcewindow.h"
+#include "platform/windowdirectory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +34,8 @@ std::optional<QString> askName(const QString &title)
 // read by its engine, or the source text (no composer), by the source
 // window's own reading and writing, so the page on screen is the one meant.
 struct Page {
-    ComposerWindow *composer = nullptr;
-    SourceWindow *source = nullptr;
+    ComposerView *composer = nullptr;
+    SourceView *source = nullptr;
 
     DocumentState &document() const
     {
@@ -45,7 +44,7 @@ struct Page {
 };
 
 // The page of the view that shows when the source window gives a command.
-std::optional<Page> pageOf(SourceWindow *source)
+std::optional<Page> pageOf(SourceView *source)
 {
     const auto composer = WholeDocument::showing(source, false);
     if (!composer)
@@ -123,7 +122,7 @@ void createFrom(const Page &page)
             return;
         Prompter::tell(QStringLiteral("An error occured while converting to template. Please "
                                       "inform this problem to ")
-                           + AboutWindow::makerMail,
+                           + Maker::makerMail,
                        QStringLiteral("Unable to create template!"), Prompter::Icon::Critical);
         return;
     }
@@ -219,23 +218,23 @@ std::optional<QString> nameFromAnswer(const std::optional<QString> &answer)
     return name;
 }
 
-void CreateTemplate(ComposerWindow *composer)
+void CreateTemplate(ComposerView *composer)
 {
     createFrom(Page{composer, nullptr});
 }
 
-void CreateTemplate(SourceWindow *source)
+void CreateTemplate(SourceView *source)
 {
     if (const auto page = pageOf(source))
         createFrom(*page);
 }
 
-void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer)
+void ImportTemplate(CommonDialog &dialog, ComposerView *composer)
 {
     importInto(dialog, Page{composer, nullptr});
 }
 
-void ImportTemplate(SourceWindow *source)
+void ImportTemplate(SourceView *source)
 {
     if (const auto page = pageOf(source))
         importInto(source->comdlg, *page);
@@ -243,8 +242,13 @@ void ImportTemplate(SourceWindow *source)
 
 bool ShowTemplateManager(QWidget *origin)
 {
-    auto *manager = WindowDirectory::touch<TemplateManager>(QStringLiteral("templates"));
-    if (!manager || !manager->fill())
+    // The manager stands above the windows that open it: it is reached by name.
+    QWidget *manager = WindowDirectory::touch(QStringLiteral("templates"));
+    bool filled = false;
+    if (!manager
+        || !QMetaObject::invokeMethod(manager, "fill", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, filled))
+        || !filled)
         return false;
     Openers::setOrigin(manager, origin);
     Openers::showWindow(manager);
@@ -264,23 +268,23 @@ void reportMissingFolder()
                    QStringLiteral("Assistant: Quorl"), Prompter::Icon::Critical);
 }
 
-void makeUntitled(ComposerWindow *composer)
+void makeUntitled(ComposerView *composer)
 {
     // The main composer window's document is the source window's too.
     if (composer->isMainComposer())
-        return makeMainUntitled(Quorl());
+        return makeMainUntitled(SourceView::instance());
     DocumentState &document = composer->document();
     document.path.clear();
     document.star.clear();
     composer->titleupdate();
 }
 
-void makeMainUntitled(SourceWindow *source)
+void makeMainUntitled(SourceView *source)
 {
     source->DocumentPath.clear();
     source->star.clear();
     source->titleupdate();
-    if (auto *composer = qobject_cast<ComposerWindow *>(
+    if (auto *composer = qobject_cast<ComposerView *>(
             WindowDirectory::loaded(QStringLiteral("Composr"))))
         composer->titleupdate();
 }

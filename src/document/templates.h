@@ -6,9 +6,9 @@
 #include <optional>
 
 class CommonDialog;
-class ComposerWindow;
+class ComposerView;
 class QWidget;
-class SourceWindow;
+class SourceView;
 
 // Page templates: "Temp" + name + ".html" in the templates folder,
 // written from and opened into the composer.
@@ -35,15 +35,15 @@ std::optional<QStringList> names();
 std::optional<QString> nameFromAnswer(const std::optional<QString> &answer);
 
 // Saves the composer window's page as a template.
-void CreateTemplate(ComposerWindow *composer);
+void CreateTemplate(ComposerView *composer);
 // Asks before replacing the composer window's page, loads a file chosen
 // with dialog into it as a new untitled document and saves it as a template.
-void ImportTemplate(CommonDialog &dialog, ComposerWindow *composer);
+void ImportTemplate(CommonDialog &dialog, ComposerView *composer);
 // The same from the source window, on the page of the view that shows: the
 // source text as it stands, read and written as the source window's files
 // are, or the main composer's page when that shows instead.
-void CreateTemplate(SourceWindow *source);
-void ImportTemplate(SourceWindow *source);
+void CreateTemplate(SourceView *source);
+void ImportTemplate(SourceView *source);
 // Fills and shows the template manager, which opens a template into the
 // page of origin (see InsertRoute::targetOf); false when the folder is missing.
 bool ShowTemplateManager(QWidget *origin);
@@ -54,9 +54,9 @@ void reportMissingFolder();
 // The document shown in the composer window is no file's: no path, no
 // marker, and the captions of its windows say so. Saving it later asks for
 // a name.
-void makeUntitled(ComposerWindow *composer);
+void makeUntitled(ComposerView *composer);
 // The same for the main document, the source window's.
-void makeMainUntitled(SourceWindow *source);
+void makeMainUntitled(SourceView *source);
 
 inline const QString closeQuestion =
     QStringLiteral("Are you sure you want to close existing document?");

@@ -14,9 +14,19 @@ QHash<QString, QPointer<QWidget>> &WindowDirectory::instances()
     return map;
 }
 
-void WindowDirectory::registerWindow(const QString &name, Factory factory)
+QHash<QString, WindowDirectory::Binder> &WindowDirectory::binders()
+{
+    static QHash<QString, Binder> map;
+    return map;
+}
+
+void WindowDirectory::registerWindow(const QString &name, Factory factory, Binder bind)
 {
     factories().insert(name, std::move(factory));
+    if (bind)
+        binders().insert(name, std::move(bind));
+    else
+        binders().remove(name);
 }
 
 bool WindowDirectory::isRegistered(const QString &name)
@@ -48,6 +58,8 @@ QWidget *WindowDirectory::touch(const QString &name)
     instances().insert(name, window);
     if (auto *step = dynamic_cast<LoadStep *>(window))
         step->load();
+    if (const Binder bind = binders().value(name))
+        bind(window);
     nameControls(window);
     return window;
 }

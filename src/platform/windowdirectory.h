@@ -23,9 +23,13 @@ class WindowDirectory
 public:
     using Factory = std::function<QWidget *()>;
 
-    // Registering a name again replaces its factory (tests use this to put a
-    // recording window under a dialog's name).
-    static void registerWindow(const QString &name, Factory factory);
+    // Binds to a window, after its own load step, what stands above it, so
+    // the window need not know it.
+    using Binder = std::function<void(QWidget *)>;
+
+    // Registering a name again replaces its factory and binder (tests use
+    // this to put a recording window under a dialog's name).
+    static void registerWindow(const QString &name, Factory factory, Binder bind = {});
     static bool isRegistered(const QString &name);
 
     // Creates and loads the window when needed; nullptr for an unknown name.
@@ -45,4 +49,5 @@ public:
 private:
     static QHash<QString, Factory> &factories();
     static QHash<QString, QPointer<QWidget>> &instances();
+    static QHash<QString, Binder> &binders();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/maker.h"
 #include "platform/windowdirectory.h"
 
 #include <QWidget>
@@ -8,7 +9,7 @@ class QLabel;
 
 // "frmAbout": the program's picture and a few words about it and its maker;
 // a click anywhere closes it.
-class AboutWindow : public QWidget, public LoadStep
+class AboutWindow : public QWidget, public LoadStep, public Maker
 {
     Q_OBJECT
 
@@ -22,10 +23,6 @@ public:
 
     QLabel *picLogo = nullptr;
     QLabel *lblAbout = nullptr;
-
-    static inline const QString makerName = QStringLiteral("Korrandel");
-    static inline const QString makerMail = QStringLiteral("korrandel@example.org");
-    static inline const QString makerSite = QStringLiteral("https://www.example.org/korrandel");
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

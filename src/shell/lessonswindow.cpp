@@ -1,11 +1,11 @@
 #include "shell/lessonswindow.h"
 
 #include "document/folderfiles.h"
+#include "document/maker.h"
 #include "document/openers.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/prompter.h"
-#include "shell/aboutwindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -114,13 +114,13 @@ void LessonsViewer::showTemplatesPage()
     setPickerVisible(false);
     setWindowTitle(templatesCaption);
     Openers::showWindow(this);
-    theWeb->LoadDocument(AboutWindow::makerSite + QStringLiteral("/templates"));
+    theWeb->LoadDocument(Maker::makerSite + QStringLiteral("/templates"));
 }
 
 void LessonsViewer::showAuthorSite()
 {
     Openers::showWindow(this);
-    theWeb->LoadDocument(AboutWindow::makerSite);
+    theWeb->LoadDocument(Maker::makerSite);
     setWindowTitle(QStringLiteral("Korrandel Online..."));
 }
 

@@ -1,8 +1,8 @@
 #include "shell/restorewindow.h"
 
 #include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
 #include "document/documentcommands.h"
+#include "document/documentedit.h"
 #include "document/folderfiles.h"
 #include "document/openers.h"
 #include "document/optfunctions.h"
@@ -200,7 +200,7 @@ void RestoreWindow::ok()
     const auto shown = WholeDocument::showing(this, true);
     if (!shown)
         return;
-    const QPointer<ComposerWindow> target(*shown);
+    const QPointer<ComposerView> target(*shown);
     const bool mayGoOn = DocumentCommands::offerToSaveFirst(*shown);
     if (*shown && !target)
         return;

@@ -1,6 +1,6 @@
 #include "shell/tempclipwindow.h"
 
-#include "dialogs/insertroute.h"
+#include "document/insertroute.h"
 #include "document/openers.h"
 #include "document/optfunctions.h"
 #include "platform/prompter.h"

@@ -1,8 +1,8 @@
 #include "shell/templatewindow.h"
 
 #include "composer/composerwindow.h"
-#include "dialogs/insertroute.h"
 #include "document/documentcommands.h"
+#include "document/insertroute.h"
 #include "document/openers.h"
 #include "document/templates.h"
 #include "platform/htmleditview.h"
@@ -102,12 +102,12 @@ void TemplateManager::openTemplate()
     hide();
     const QString name = currentName();
     // The page of the window the manager was opened from takes the template.
-    ComposerWindow *composer = InsertRoute::composerOf(this);
+    ComposerView *composer = InsertRoute::composerOf(this);
     if (!composer) {
         InsertRoute::refuseGone(this);
         return;
     }
-    const QPointer<ComposerWindow> target(composer);
+    const QPointer<ComposerView> target(composer);
     if (!DocumentCommands::offerToSaveFirst(DocumentCommands::documentShown(composer)))
         return;
     if (!target) {

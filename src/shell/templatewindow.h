@@ -20,8 +20,9 @@ public:
 
     void load() override;
 
-    // Lists the folder anew; false when the folder is missing.
-    bool fill();
+    // Lists the folder anew; false when the folder is missing. Invokable:
+    // the windows below open the manager by name.
+    Q_INVOKABLE bool fill();
     void preview();
     void openTemplate();
 

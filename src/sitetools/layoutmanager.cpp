@@ -1,7 +1,7 @@
 #include "sitetools/layoutmanager.h"
 
 #include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 #include "document/fragmentfile.h"
 #include "document/openers.h"
 #include "platform/htmleditview.h"

@@ -128,7 +128,7 @@ void NavListURLs::createBar()
     const auto target = WholeDocument::showing(this, route() != InsertRoute::Route::Source);
     if (!target)
         return;
-    ComposerWindow *composer = *target;
+    ComposerView *composer = *target;
     // The bar at the caret and the style sheet in the head are one edit.
     if (!WholeDocument::apply(composer, composer ? GeneratorRewrite::all
                                                  : GeneratorRewrite::Rewrites(),

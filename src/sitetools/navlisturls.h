@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/dialogframe.h"
-#include "dialogs/documentedit.h"
 #include "dialogs/listeditor.h"
+#include "document/documentedit.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/dialogframe.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 
 class QPlainTextEdit;
 

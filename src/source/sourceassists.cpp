@@ -3,11 +3,11 @@
 // auto tag recognition.
 
 #include "document/menubuilder.h"
+#include "document/sourcetext.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "source/autorecognition.h"
 #include "source/findwindow.h"
-#include "source/sourcetext.h"
 #include "source/sourcewindow.h"
 #include "source/taglist.h"
 #include "source/tagsearch.h"

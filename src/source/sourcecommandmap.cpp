@@ -8,7 +8,6 @@
 #include "document/toolicons.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
-#include "shell/shellcommands.h"
 #include "source/sourcewindow.h"
 
 #include <QCursor>
@@ -288,7 +287,6 @@ void SourceWindow::buildMenus()
 void SourceWindow::buildOpeners()
 {
     Openers::bindAll(this, sourceOpeners(), [this] { return area->selText(); });
-    bindShellCommands(this);
 }
 
 void SourceWindow::buildToolbars()

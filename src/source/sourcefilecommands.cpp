@@ -1,10 +1,10 @@
 // The source window's File commands: New, Open, Save, Save As, Recent,
 // Insert File, Exit and the close handling.
 
-#include "composer/composerwindow.h"
 #include "document/closelist.h"
 #include "document/documentcommands.h"
 #include "document/documentfiles.h"
+#include "document/pageviews.h"
 #include "document/recentfiles.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
@@ -131,7 +131,7 @@ void SourceWindow::Exit()
 {
     // Unsaved work is never ended without an offer to save it first.
     if (!star.isEmpty()) {
-        const auto answer = ComposerWindow::offerToSaveMainDocument(DocumentPath);
+        const auto answer = ComposerView::offerToSaveMainDocument(DocumentPath);
         if (answer == Prompter::Answer::Cancel) {
             area->setFocus();
             return;
@@ -145,7 +145,7 @@ void SourceWindow::Exit()
             }
         }
     }
-    if (!ComposerWindow::offerToSaveOtherWindows() || !CloseList::confirmExit()) {
+    if (!ComposerView::offerToSaveOtherWindows() || !CloseList::confirmExit()) {
         area->setFocus();
         return;
     }

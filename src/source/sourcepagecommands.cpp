@@ -1,15 +1,15 @@
 #include "source/sourcepagecommands.h"
 
-#include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
 #include "document/documentcommands.h"
+#include "document/documentedit.h"
 #include "document/menubuilder.h"
 #include "document/openers.h"
 #include "document/pagesnippets.h"
+#include "document/pageviews.h"
 #include "document/previewwindow.h"
+#include "document/sourcetext.h"
 #include "platform/htmleditview.h"
 #include "platform/sourcearea.h"
-#include "source/sourcetext.h"
 #include "source/sourcewindow.h"
 
 #include <QTimer>
@@ -20,14 +20,14 @@ namespace {
 
 // The document of the view showing: the source text, or the composer's
 // page when the command comes while the composer shows instead.
-ComposerWindow *showingView()
+ComposerView *showingView()
 {
     return WholeDocument::showing(Quorl(), false).value_or(nullptr);
 }
 
 void flash(SourceWindow *window)
 {
-    CommonDialog &dialog = Composr()->ComDlg;
+    CommonDialog &dialog = ComposerView::instance()->ComDlg;
     dialog.Filter = PageSnippets::flashFilter;
     if (dialog.ShowOpen() && !dialog.FileName.isEmpty())
         window->insertMarkup(PageSnippets::flashObject(dialog.FileName));

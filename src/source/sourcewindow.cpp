@@ -33,7 +33,7 @@ const QString kArea1Design = QStringLiteral(
 } // namespace
 
 SourceWindow::SourceWindow(QWidget *parent)
-    : QMainWindow(parent)
+    : SourceView(parent)
 {
     setObjectName(QStringLiteral("Quorl"));
     setWindowTitle(QStringLiteral("Untitled(): Quorl - By Korrandel"));

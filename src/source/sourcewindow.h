@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documentstate.h"
+#include "document/pageviews.h"
 #include "platform/commondialog.h"
 #include "platform/textfiles.h"
 #include "platform/windowdirectory.h"
@@ -21,7 +21,7 @@ struct SourceText;
 
 // The source window "Quorl": the page as plain HTML text in `area`, and the
 // keeper of the document state both main windows share.
-class SourceWindow : public QMainWindow, public LoadStep, public DocumentWindow
+class SourceWindow : public SourceView, public LoadStep
 {
     Q_OBJECT
 
@@ -30,14 +30,13 @@ public:
 
     void load() override;
 
-    // Rebuilds the caption from the marker and the path.
-    void titleupdate();
+    void titleupdate() override;
     void UpdateLineCount();
 
     // File commands.
     void New();
     void Open();
-    void Save();
+    void Save() override;
     void SaveAs();
     void OpenRecent(int index);
     void InsertFile();
@@ -54,9 +53,8 @@ public:
     // The same, with the page judged once for every piece a command writes:
     // judging an XHTML page reads all of it.
     std::function<QString(const QString &)> pageForm() const;
-    // Puts markup, in the page's form, in place of the selection, where the
-    // page can show it (see takesMarkupHere).
-    void insertMarkup(const QString &markup);
+    // Where the page cannot show markup, says so instead (see takesMarkupHere).
+    void insertMarkup(const QString &markup) override;
     // False, after a word to the user, when markup holds elements and the
     // selection lies in SVG or MathML, which show no HTML inside them.
     bool takesMarkupHere(const QString &markup) const;
@@ -74,19 +72,8 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
 
-    // The document and its state, which the main composer window shares;
-    // the names below are the state's own fields.
-    SourceArea *area = nullptr;
-    DocumentState document;
-    DocumentState &documentState() override { return document; }
-    QString &star = document.star;  // "*" after a change, empty after a save or New
-    QString &DocumentPath = document.path;
-    // How the document file was stored (encoding, mark, line ends); a new
-    // page is UTF-8 with CR LF.
-    TextFiles::Format &documentFormat = document.format;
     QString blankPageHtml;
     int lineCount = 0;
-    CommonDialog comdlg;
     std::array<QAction *, 5> recent{};
     QString txtSearch;     // the last text Find looked for
     // Find Next is usable while there is a last text to look for.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/sourcetext.h"
+#include "document/sourcetext.h"
 
 // Finding the tag around the caret and its end tag by plain text search:
 // no parse, no account of nesting, the first end tag of the name wins.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/sourcetext.h"
+#include "document/sourcetext.h"
 
 #include <QList>
 

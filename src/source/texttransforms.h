@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/sourcetext.h"
+#include "document/sourcetext.h"
 
 // The Edit menu's case commands and the Format menu's tab commands. Each
 // rewrites the selection only; the case commands leave the caret behind the

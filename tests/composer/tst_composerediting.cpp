@@ -4,7 +4,7 @@
 
 #include "app/windowregistry.h"
 #include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 #include "document/menubuilder.h"
 #include "document/optfunctions.h"
 #include "document/pagesnippets.h"

@@ -3,7 +3,7 @@
 
 #include "app/windowregistry.h"
 #include "composer/composerwindow.h"
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 #include "document/optfunctions.h"
 #include "platform/htmleditview.h"
 #include "platform/pagefit.h"

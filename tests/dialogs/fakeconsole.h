@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/insertroute.h"
+#include "document/insertroute.h"
 #include "platform/windowdirectory.h"
 
 #include <QPair>

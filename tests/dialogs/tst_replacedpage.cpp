@@ -2,7 +2,7 @@
 // page there was replaced (File > New, File > Open) puts its element into the
 // new page's body, never before its <html>.
 #include "app/windowregistry.h"
-#include "dialogs/insertroute.h"
+#include "document/insertroute.h"
 #include "document/menubuilder.h"
 #include "platform/sourcearea.h"
 #include "source/sourcewindow.h"

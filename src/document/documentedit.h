@@ -51,7 +51,7 @@ private:
     qsizetype m_caret;
 };
 
-class ComposerWindow;
+class ComposerView;
 class QWidget;
 
 // Where a whole-document edit reads and writes: the source text, or a
@@ -67,21 +67,21 @@ namespace WholeDocument {
 // (a hidden composer's page is older than the source text and would
 // overwrite it): the main composer window, or nullptr for the source text.
 // Nothing when the window it was opened for is gone (it has said so).
-std::optional<ComposerWindow *> showing(const QWidget *window, bool composerTarget);
+std::optional<ComposerView *> showing(const QWidget *window, bool composerTarget);
 
 // The document text; for a composer its document is first copied into the
 // source text with the given GENERATOR rewrites. Nothing when the composer
 // did not answer (it has said so).
-std::optional<QString> read(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites = {});
+std::optional<QString> read(ComposerView *composer, GeneratorRewrite::Rewrites rewrites = {});
 
 // Writes an edit that was made back to the source text and, for a
 // composer, on to its document.
-void write(ComposerWindow *composer, const DocumentEdit &edit);
+void write(ComposerView *composer, const DocumentEdit &edit);
 
 // Reads the document, makes the edit on it, shows the edit's message and
 // writes the result back; false when nothing was written (the edit was
 // refused, or the composer did not answer).
-bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
+bool apply(ComposerView *composer, GeneratorRewrite::Rewrites rewrites,
            const std::function<DocumentEdit(const QString &)> &edit);
 
 // As apply, for a command that also puts markup in at the caret, in place
@@ -89,7 +89,7 @@ bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
 // takes back and one Redo makes again, whole. The edit gets the source text
 // with the markup in and the caret behind it; a composer's page takes the
 // markup at its own caret, so the edit gets its text without it (caret 0).
-bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
+bool apply(ComposerView *composer, GeneratorRewrite::Rewrites rewrites,
            const QString &atCaret,
            const std::function<DocumentEdit(const QString &, qsizetype)> &edit);
 

@@ -1,12 +1,11 @@
-#include "dialogs/insertroute.h"
+#include "document/insertroute.h"
 
-#include "composer/composerwindow.h"
 #include "document/openers.h"
+#include "document/pageviews.h"
 #include "platform/htmleditview.h"
 #include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "platform/windowdirectory.h"
-#include "source/sourcewindow.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -111,10 +110,10 @@ QString composerRefusal(const QString &window, const QString &html)
 Target targetOf(const QWidget *window)
 {
     const auto own = [](const QWidget *w) {
-        auto *composer = qobject_cast<ComposerWindow *>(const_cast<QWidget *>(w));
+        auto *composer = qobject_cast<ComposerView *>(const_cast<QWidget *>(w));
         return composer && !composer->isMainComposer() ? composer : nullptr;
     };
-    if (ComposerWindow *itself = own(window))
+    if (ComposerView *itself = own(window))
         return {itself, false};
     return {own(Openers::origin(window)), Openers::originGone(window)};
 }
@@ -141,12 +140,12 @@ Route deliveryRoute(const QWidget *window, Route route)
     return visibleRoute(route, sourceShowing(), composerShowing());
 }
 
-ComposerWindow *composerOf(const QWidget *window)
+ComposerView *composerOf(const QWidget *window)
 {
     const Target target = targetOf(window);
     if (target.gone)
         return nullptr;
-    return target.own ? target.own : Composr();
+    return target.own ? target.own : ComposerView::instance();
 }
 
 bool deliver(const QWidget *window, Route route, const QString &html)
@@ -158,7 +157,7 @@ bool deliver(const QWidget *window, Route route, const QString &html)
         // The caret of a page that replaced the one the dialog was opened
         // for was not put there for it.
         if (Openers::pageReplaced(window)) {
-            SourceArea *area = Quorl()->area;
+            SourceArea *area = SourceView::instance()->area;
             const qsizetype at = bodyPlace(area->text(), area->selStart());
             if (at != area->selStart()) {
                 area->setSelStart(at);
@@ -187,10 +186,10 @@ QString selectionIn(const QWidget *window, Route route)
 {
     switch (route) {
     case Route::Source:
-        return Quorl()->area->selText();
+        return SourceView::instance()->area->selText();
     case Route::Composer:
         // Markup, so the selection's own elements and escapes go in with it.
-        if (ComposerWindow *composer = composerOf(window))
+        if (ComposerView *composer = composerOf(window))
             return composer->selection().html;
         break;
     case Route::Console:
@@ -202,7 +201,7 @@ QString selectionIn(const QWidget *window, Route route)
 
 bool selectInSource(const QString &text)
 {
-    SourceArea *area = Quorl()->area;
+    SourceArea *area = SourceView::instance()->area;
     // The switch brought the selection along: it is that text's own place.
     if (!text.isEmpty() && area->selText() == text)
         return true;
@@ -260,7 +259,7 @@ bool composerShowing()
 
 void toSource(const QString &html)
 {
-    Quorl()->insertMarkup(html);
+    SourceView::instance()->insertMarkup(html);
 }
 
 void toConsole(const QString &html)

@@ -1,4 +1,4 @@
-#include "source/sourcetext.h"
+#include "document/sourcetext.h"
 
 #include "platform/sourcearea.h"
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class ComposerWindow;
+class ComposerView;
 class QWidget;
 
 // Where a dialog's HTML goes, decided from the target its opener wrote.
@@ -54,7 +54,7 @@ QString composerRefusal(const QString &window, const QString &html);
 // the main windows share one document, which an insertion reaches in the
 // view that shows.
 struct Target {
-    ComposerWindow *own = nullptr;  // a window of the file viewer; nullptr: the main windows
+    ComposerView *own = nullptr;  // a window of the file viewer; nullptr: the main windows
     bool gone = false;              // the window it was opened from is gone
 };
 // A window of the file viewer is its own target; any other window has the
@@ -71,7 +71,7 @@ Route deliveryRoute(const QWidget *window, Route route);
 
 // The composer window whose page window's composer route ends in; nullptr
 // when the window it was opened from is gone.
-ComposerWindow *composerOf(const QWidget *window);
+ComposerView *composerOf(const QWidget *window);
 
 // Delivers window's html by deliveryRoute; HTML that cannot stand in the
 // composer's page is refused there with a message, and false returned, as

@@ -1,12 +1,11 @@
-#include "dialogs/documentedit.h"
+#include "document/documentedit.h"
 
-#include "composer/composerwindow.h"
-#include "dialogs/insertroute.h"
+#include "document/insertroute.h"
+#include "document/pageviews.h"
+#include "document/sourcetext.h"
 #include "platform/sourcearea.h"
 #include "platform/xhtml.h"
 #include "platform/xmlform.h"
-#include "source/sourcetext.h"
-#include "source/sourcewindow.h"
 
 #include <algorithm>
 
@@ -56,14 +55,14 @@ namespace WholeDocument {
 namespace {
 
 // The text of the composer window's document; the source text for nullptr.
-SourceArea *textOf(ComposerWindow *composer)
+SourceArea *textOf(ComposerView *composer)
 {
-    return composer ? composer->document().area : Quorl()->area;
+    return composer ? composer->document().area : SourceView::instance()->area;
 }
 
 } // namespace
 
-std::optional<ComposerWindow *> showing(const QWidget *window, bool composerTarget)
+std::optional<ComposerView *> showing(const QWidget *window, bool composerTarget)
 {
     using namespace InsertRoute;
     const Target target = targetOf(window);
@@ -75,7 +74,7 @@ std::optional<ComposerWindow *> showing(const QWidget *window, bool composerTarg
     return deliveryRoute(window, route) == Route::Composer ? composerOf(window) : nullptr;
 }
 
-std::optional<QString> read(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites)
+std::optional<QString> read(ComposerView *composer, GeneratorRewrite::Rewrites rewrites)
 {
     if (composer && !composer->CopyVevevodiToSource(rewrites))
         return std::nullopt;
@@ -84,11 +83,11 @@ std::optional<QString> read(ComposerWindow *composer, GeneratorRewrite::Rewrites
 
 namespace {
 
-void writeWith(ComposerWindow *composer, const DocumentEdit &edit, const QString &atCaret)
+void writeWith(ComposerView *composer, const DocumentEdit &edit, const QString &atCaret)
 {
     SourceArea *area = textOf(composer);
     const QString before = area->text();
-    const QString &path = composer ? composer->document().path : Quorl()->DocumentPath;
+    const QString &path = composer ? composer->document().path : SourceView::instance()->DocumentPath;
     // An XHTML page takes the edit's markup as XML, so the file stays well-formed.
     qsizetype caret = edit.caret;
     const QString text = Xhtml::judge(path, before).xhtml
@@ -102,7 +101,7 @@ void writeWith(ComposerWindow *composer, const DocumentEdit &edit, const QString
 }
 
 // Shows the edit's message and writes it unless it was refused.
-bool finish(ComposerWindow *composer, const DocumentEdit &edit, const QString &atCaret)
+bool finish(ComposerView *composer, const DocumentEdit &edit, const QString &atCaret)
 {
     if (edit.message)
         edit.message->show();
@@ -114,19 +113,19 @@ bool finish(ComposerWindow *composer, const DocumentEdit &edit, const QString &a
 
 } // namespace
 
-void write(ComposerWindow *composer, const DocumentEdit &edit)
+void write(ComposerView *composer, const DocumentEdit &edit)
 {
     writeWith(composer, edit, QString());
 }
 
-bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
+bool apply(ComposerView *composer, GeneratorRewrite::Rewrites rewrites,
            const std::function<DocumentEdit(const QString &)> &edit)
 {
     const std::optional<QString> text = read(composer, rewrites);
     return text && finish(composer, edit(*text), QString());
 }
 
-bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
+bool apply(ComposerView *composer, GeneratorRewrite::Rewrites rewrites,
            const QString &atCaret,
            const std::function<DocumentEdit(const QString &, qsizetype)> &edit)
 {
@@ -135,7 +134,7 @@ bool apply(ComposerWindow *composer, GeneratorRewrite::Rewrites rewrites,
         return false;
     if (composer)
         return finish(composer, edit(*text, 0), atCaret);
-    SourceArea *area = Quorl()->area;
+    SourceArea *area = SourceView::instance()->area;
     const SourceText in = SourceTexts::replaceSelection(
         {*text, area->selStart(), area->selLength()}, atCaret);
     return finish(nullptr, edit(in.text, in.selStart), QString());
