@@ -288,10 +288,10 @@ void ComposerWindow::showSourceView()
         hold->handTo(source);
 }
 
-void ShowVevevodi()
+void ComposerWindow::showFromSource()
 {
     SourceWindow *source = Quorl();
-    ComposerWindow *composer = Composr();
+    ComposerWindow *composer = this;
     composer->txtComp->setDocumentFile(source->DocumentPath);
     // The page's caret goes where the source window's stood. A page too
     // large for the composer is refused at once, and the view says so: the

@@ -72,6 +72,7 @@ public:
 
     // View > Editor: to the source window, with every GENERATOR rewrite.
     void showSourceView();
+    void showFromSource() override;
 
     // File commands, on this window's document.
     void New();

@@ -2,6 +2,7 @@
 
 #include "document/helpwindow.h"
 #include "document/openers.h"
+#include "document/pageviews.h"
 #include "platform/programfolder.h"
 #include "platform/prompter.h"
 #include "platform/regularfile.h"
@@ -83,4 +84,9 @@ void ShowHelpPage(const QString &page)
     HelpWindow *viewer = frmHelp();
     viewer->showPage(bytes);
     Openers::showWindow(viewer);
+}
+
+void ShowVevevodi()
+{
+    ComposerView::instance()->showFromSource();
 }

@@ -81,6 +81,9 @@ public:
     virtual void titleupdate() = 0;
     // Panel texts of the status bar, 1-based as the panels are numbered.
     virtual void setPanelText(int panel, const QString &text) = 0;
+    // View > Composer in the source window (see ShowVevevodi): the source
+    // text into this window's page, which shows in place of the source window.
+    virtual void showFromSource() = 0;
 
     HtmlEditView *txtComp = nullptr;
     QTimer *TimeCrashSave = nullptr;
