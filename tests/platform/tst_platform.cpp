@@ -652,6 +652,23 @@ void TestPlatform::windowDirectory()
     QCOMPARE(created, 2);
     delete again;
     QVERIFY(!WindowDirectory::isLoaded("counting"));
+
+    // A binder runs once per window, after its own load; registering the
+    // name again without one drops it.
+    QList<int> loadsSeen;
+    const auto make = [] { return new LoadCounting; };
+    WindowDirectory::registerWindow("bound", make, [&loadsSeen](QWidget *window) {
+        loadsSeen.append(static_cast<LoadCounting *>(window)->loads);
+    });
+    WindowDirectory::touch("bound");
+    WindowDirectory::touch("bound");
+    QCOMPARE(loadsSeen, QList<int>{1});
+    WindowDirectory::unload("bound");
+    WindowDirectory::registerWindow("bound", make);
+    QTRY_VERIFY(!WindowDirectory::isLoaded("bound"));
+    WindowDirectory::touch("bound");
+    QCOMPARE(loadsSeen, QList<int>{1});
+    WindowDirectory::unload("bound");
 }
 
 void TestPlatform::launcher()
