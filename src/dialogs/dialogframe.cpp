@@ -4,7 +4,6 @@
 #include "dialogs/numberfield.h"
 #include "document/openers.h"
 #include "document/optfunctions.h"
-#include "platform/controlnames.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>
@@ -45,7 +44,6 @@ DialogFrame::DialogFrame(const QString &name, const QString &caption)
 
 void DialogFrame::load()
 {
-    nameFieldsByLabels(this);
     if (topmostOnLoad(objectName()))
         MakeTopmost(this);
 }

@@ -6,7 +6,6 @@
 #include "document/folderfiles.h"
 #include "document/openers.h"
 #include "document/optfunctions.h"
-#include "platform/controlnames.h"
 #include "platform/htmleditview.h"
 #include "platform/programfolder.h"
 #include "platform/prompter.h"
@@ -157,8 +156,6 @@ CrashWizard::CrashWizard(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(listFrame, 1);
     layout->addLayout(bottom);
     resize(420, 460);
-    // Each field is named by its own label, not by the frame around both.
-    nameFieldsByLabels(this);
 
     connect(btnConfigure, &QPushButton::clicked, this, &CrashWizard::configure);
     connect(btnDisableCRW, &QPushButton::clicked, this, &CrashWizard::disable);
