@@ -369,15 +369,15 @@ qsizetype keptByteCount(QStringView text)
 bool canKeepBytes(const QString &name)
 {
     // Encodings that shift between states cannot be read piece by piece.
-    const QString l = name.toLower();
-    return !isUtf16Or32(name) && !l.contains(u"2022") && !l.startsWith(u"hz")
-           && !l.contains(u"utf-7") && !l.contains(u"bocu") && !l.contains(u"scsu");
+    return !isUtf16Or32(name) && name != u"ISO-2022-JP";
 }
 
+// Every encoding is read by the program's own tables and algorithms; the
+// system's converters serve only UTF-8, UTF-16 and UTF-32.
 bool isKnown(const QString &name)
 {
     return ownTable(name) || name == u"replacement" || CjkEncodings::handles(name)
-           || QStringDecoder(name.toLatin1().constData()).isValid();
+           || isUtf8(name) || isUtf16Or32(name);
 }
 
 std::optional<QString> decode(const QByteArray &bytes, const QString &name, Forms *forms)
