@@ -30,7 +30,7 @@ struct OwnTable {
 
 // Every single-byte encoding by the Standard's index; x-user-defined, whose
 // bytes beyond ASCII are private-use characters; ASCII, which has none.
-const OwnTable *ownTable(QStringView name)
+const OwnTable *ownTable(const QString &name)
 {
     static const auto make = [](auto fill) {
         OwnTable table;
@@ -43,17 +43,18 @@ const OwnTable *ownTable(QStringView name)
     };
     static const QHash<QString, OwnTable> tables = [] {
         QHash<QString, OwnTable> byName;
+        // An index is named by the encoding's label in lower case.
         for (const SingleByteIndex &index : kSingleByte) {
-            byName.insert(QString::fromLatin1(index.name),
+            byName.insert(canonicalName(QString::fromLatin1(index.name)),
                           make([&index](int i) { return index.high[i]; }));
         }
-        byName.insert(QStringLiteral("iso-8859-8-i"), byName.value(QStringLiteral("iso-8859-8")));
+        byName.insert(QStringLiteral("ISO-8859-8-I"), byName.value(QStringLiteral("ISO-8859-8")));
         byName.insert(QStringLiteral("x-user-defined"),
                       make([](int i) { return char16_t(0xF780 + i); }));
-        byName.insert(QStringLiteral("us-ascii"), make([](int) { return char16_t(0); }));
+        byName.insert(QStringLiteral("US-ASCII"), make([](int) { return char16_t(0); }));
         return byName;
     }();
-    const auto at = tables.constFind(name.toString().toLower());
+    const auto at = tables.constFind(name);
     return at == tables.constEnd() ? nullptr : &*at;
 }
 
