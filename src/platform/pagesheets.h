@@ -19,8 +19,8 @@ using Texts = QList<QPair<QString, QString>>;
 // host, or a file: URL; empty for anything else.
 QString localPath(const QUrl &sheet, const QUrl &document);
 
-// The text of a style sheet's bytes: by its byte order mark, else its
-// @charset rule, else UTF-8.
+// The text of a style sheet's bytes as browsers read it: by its byte order
+// mark, else the label of its @charset rule, else UTF-8.
 QString decode(const QByteArray &bytes);
 
 // Reads the sheets at urls on a thread of their own (a file system that

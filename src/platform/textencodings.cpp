@@ -19,57 +19,43 @@ namespace TextEncodings {
 
 namespace {
 
-// The 0x80-0x9F range of Windows-1252; the rest of the code page is Latin-1.
-// The five unassigned bytes stand for the control characters of the same
-// number, as browsers read them, so that they survive a round trip.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The 0xA0-0xFF range of ISO-8859-16, which the system has no converter for.
-constexpr char16_t kIso885916High[96] = {
-    0x00A0, 0x0104, 0x0105, 0x0141, 0x20AC, 0x201E, 0x0160, 0x00A7, 0x0161, 0x00A9, 0x0218,
-    0x00AB, 0x0179, 0x00AD, 0x017A, 0x017B, 0x00B0, 0x00B1, 0x010C, 0x0142, 0x017D, 0x201D,
-    0x00B6, 0x00B7, 0x017E, 0x010D, 0x0219, 0x00BB, 0x0152, 0x0153, 0x0178, 0x017C, 0x00C0,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0106, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB,
-    0x00CC, 0x00CD, 0x00CE, 0x00CF, 0x0110, 0x0143, 0x00D2, 0x00D3, 0x00D4, 0x0150, 0x00D6,
-    0x015A, 0x0170, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x0118, 0x021A, 0x00DF, 0x00E0, 0x00E1,
-    0x00E2, 0x0103, 0x00E4, 0x0107, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC,
-    0x00ED, 0x00EE, 0x00EF, 0x0111, 0x0144, 0x00F2, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x015B,
-    0x0171, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0119, 0x021B, 0x00FF};
+#include "singlebyteindexes.inc"
 
 // A single-byte encoding read by our own code: the characters of the bytes
-// 0x80-0xFF, and the byte of each of them.
+// 0x80-0xFF (0 where a byte is none), and the byte of each of them.
 struct OwnTable {
     std::array<char16_t, 128> high{};
     QHash<char16_t, char> bytes;
 };
 
-const OwnTable *ownTable(QStringView name)
+// Every single-byte encoding by the Standard's index; x-user-defined, whose
+// bytes beyond ASCII are private-use characters; ASCII, which has none.
+const OwnTable *ownTable(const QString &name)
 {
     static const auto make = [](auto fill) {
         OwnTable table;
         for (int i = 0; i < 128; ++i) {
             table.high[i] = fill(i);
-            table.bytes.insert(table.high[i], char(0x80 + i));
+            if (table.high[i])
+                table.bytes.insert(table.high[i], char(0x80 + i));
         }
         return table;
     };
-    static const OwnTable cp1252 =
-        make([](int i) { return i < 32 ? kCp1252High[i] : char16_t(0x80 + i); });
-    static const OwnTable iso885916 =
-        make([](int i) { return i < 32 ? char16_t(0x80 + i) : kIso885916High[i - 32]; });
-    // x-user-defined: each byte beyond ASCII is a private-use character.
-    static const OwnTable userDefined = make([](int i) { return char16_t(0xF780 + i); });
-    if (name == u"windows-1252")
-        return &cp1252;
-    if (name == u"ISO-8859-16")
-        return &iso885916;
-    if (name == u"x-user-defined")
-        return &userDefined;
-    return nullptr;
+    static const QHash<QString, OwnTable> tables = [] {
+        QHash<QString, OwnTable> byName;
+        // An index is named by the encoding's label in lower case.
+        for (const SingleByteIndex &index : kSingleByte) {
+            byName.insert(canonicalName(QString::fromLatin1(index.name)),
+                          make([&index](int i) { return index.high[i]; }));
+        }
+        byName.insert(QStringLiteral("ISO-8859-8-I"), byName.value(QStringLiteral("ISO-8859-8")));
+        byName.insert(QStringLiteral("x-user-defined"),
+                      make([](int i) { return char16_t(0xF780 + i); }));
+        byName.insert(QStringLiteral("US-ASCII"), make([](int) { return char16_t(0); }));
+        return byName;
+    }();
+    const auto at = tables.constFind(name);
+    return at == tables.constEnd() ? nullptr : &*at;
 }
 
 void appendReference(QByteArray *out, char32_t code)
@@ -110,15 +96,22 @@ QByteArray encodeOwn(QStringView text, const OwnTable &table)
     });
 }
 
-QString decodeOwn(const QByteArray &bytes, const OwnTable &table)
+// A byte that is no character there is kept; errors, when given, is set
+// when there is one.
+QString decodeOwn(QByteArrayView bytes, const OwnTable &table, bool *errors = nullptr)
 {
     QString out;
     out.resize(bytes.size());
     QChar *dst = out.data();
+    bool kept = false;
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *dst++ = b < 0x80 ? QChar(b) : QChar(table.high[b - 0x80]);
+        const char16_t high = b < 0x80 ? 0 : table.high[b - 0x80];
+        kept = kept || (b >= 0x80 && !high);
+        *dst++ = b < 0x80 ? QChar(b) : high ? QChar(high) : keptByte(b);
     }
+    if (errors)
+        *errors = kept;
     return out;
 }
 
@@ -130,19 +123,11 @@ bool isUtf8(QStringView name)
 constexpr auto kFlags = QStringConverter::Flag::Stateless
                         | QStringConverter::Flag::ConvertInitialBom;
 
-// The system converter that reads and writes name as browsers do.
-QByteArray converterName(QStringView name)
-{
-    if (name == u"ISO-8859-8-I")
-        return QByteArrayLiteral("ISO-8859-8");
-    return name.toLatin1();
-}
-
 // The text of bytes in name by the system's converter; no result when the
 // bytes are not valid there.
 std::optional<QString> convert(QByteArrayView bytes, QStringView name)
 {
-    QStringDecoder decoder(converterName(name).constData(), kFlags);
+    QStringDecoder decoder(name.toLatin1().constData(), kFlags);
     if (!decoder.isValid())
         return std::nullopt;
     QString text = decoder(bytes);
@@ -155,7 +140,7 @@ std::optional<QString> convert(QByteArrayView bytes, QStringView name)
 // cannot hold every character.
 std::optional<QByteArray> convertBack(QStringView text, QStringView name)
 {
-    QStringEncoder encoder(converterName(name).constData(), kFlags);
+    QStringEncoder encoder(name.toLatin1().constData(), kFlags);
     QByteArray bytes = encoder(text);
     if (!encoder.isValid() || encoder.hasError())
         return std::nullopt;
@@ -199,44 +184,19 @@ QByteArray encodeWithReferences(QStringView text, const QString &name)
 }
 
 
-// Plain ASCII, for pages that never said what else they may hold.
-bool isAscii(QStringView name)
-{
-    return name == u"US-ASCII";
-}
-
-QByteArray encodeAscii(QStringView text)
-{
-    return encodeSingleByte(text, [](char16_t c) { return c < 0x80 ? int(c) : -1; });
-}
-
 QByteArray encodeRun(QStringView text, const QString &name)
 {
     if (const OwnTable *own = ownTable(name))
         return encodeOwn(text, *own);
-    if (isAscii(name))
-        return encodeAscii(text);
     // What is written into a page in the replacement encoding is UTF-8, as
     // browsers write it.
     if (isUtf8(name) || name == u"replacement")
         return text.toUtf8();
     if (const auto whole = convertBack(text, name))
         return *whole;
-    if (!QStringEncoder(converterName(name).constData()).isValid())
+    if (!QStringEncoder(name.toLatin1().constData()).isValid())
         return text.toUtf8();
     return encodeWithReferences(text, name);
-}
-
-// Bytes that decode in name to text without kept bytes, which encodes back
-// to the same bytes.
-std::optional<QString> exactly(QByteArrayView bytes, const QString &name)
-{
-    if (const OwnTable *own = ownTable(name))
-        return decodeOwn(bytes.toByteArray(), *own);
-    auto text = convert(bytes, name);
-    if (!text || holdsKeptBytes(*text) || encode(*text, name) != bytes)
-        return std::nullopt;
-    return text;
 }
 
 void appendKept(QString *out, uchar byte)
@@ -298,45 +258,6 @@ QString decodeUtf8Keeping(const QByteArray &bytes)
     return out;
 }
 
-// A piece that does not read whole is read byte by byte: each byte that is
-// not valid alone is kept.
-void appendByBytes(QString *out, QByteArrayView piece, const QString &name)
-{
-    for (qsizetype at = 0; at < piece.size(); ++at) {
-        if (const auto one = exactly(piece.sliced(at, 1), name))
-            *out += *one;
-        else
-            appendKept(out, uchar(piece.at(at)));
-    }
-}
-
-// The single-byte encodings of the system's converters are read in pieces,
-// so that only the pieces around an invalid byte are read byte by byte.
-QString decodePiecewise(const QByteArray &bytes, const QString &name)
-{
-    constexpr qsizetype kPiece = 64;
-    QString out;
-    out.reserve(bytes.size());
-    const qsizetype n = bytes.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const bool cut = i + 1 == n || (i + 1 - from >= kPiece && uchar(bytes.at(i)) < 0x30);
-        if (!cut)
-            continue;
-        const QByteArrayView piece = QByteArrayView(bytes).sliced(from, i + 1 - from);
-        if (const auto text = exactly(piece, name))
-            out += *text;
-        else
-            appendByBytes(&out, piece, name);
-        from = i + 1;
-    }
-    return out;
-}
-
-QString decodeEachByteKept(const QByteArray &bytes, const QString &name)
-{
-    return isUtf8(name) ? decodeUtf8Keeping(bytes) : decodePiecewise(bytes, name);
-}
 
 } // namespace
 
@@ -449,23 +370,26 @@ qsizetype keptByteCount(QStringView text)
 bool canKeepBytes(const QString &name)
 {
     // Encodings that shift between states cannot be read piece by piece.
-    const QString l = name.toLower();
-    return !isUtf16Or32(name) && !l.contains(u"2022") && !l.startsWith(u"hz")
-           && !l.contains(u"utf-7") && !l.contains(u"bocu") && !l.contains(u"scsu");
+    return !isUtf16Or32(name) && name != u"ISO-2022-JP";
 }
 
+// Every encoding is read by the program's own tables and algorithms; the
+// system's converters serve only UTF-8, UTF-16 and UTF-32.
 bool isKnown(const QString &name)
 {
     return ownTable(name) || name == u"replacement" || CjkEncodings::handles(name)
-           || QStringDecoder(converterName(name).constData()).isValid();
+           || isUtf8(name) || isUtf16Or32(name);
 }
 
 std::optional<QString> decode(const QByteArray &bytes, const QString &name, Forms *forms)
 {
     if (forms)
         *forms = Forms();
-    if (const OwnTable *own = ownTable(name))
-        return decodeOwn(bytes, *own);
+    if (const OwnTable *own = ownTable(name)) {
+        bool errors = false;
+        QString text = decodeOwn(bytes, *own, &errors);
+        return errors ? std::nullopt : std::optional(text);
+    }
     if (CjkEncodings::handles(name)) {
         Forms read;
         CjkEncodings::Decoded decoded =
@@ -476,13 +400,7 @@ std::optional<QString> decode(const QByteArray &bytes, const QString &name, Form
             *forms = std::move(read);
         return std::move(decoded.text);
     }
-    auto text = convert(bytes, name);
-    if (!text)
-        return std::nullopt;
-    // A decoder that made a kept byte's mark would have it written back as a byte.
-    if (holdsKeptBytes(*text) && canKeepBytes(name))
-        return decodeEachByteKept(bytes, name);
-    return text;
+    return convert(bytes, name);
 }
 
 std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name,
@@ -503,11 +421,9 @@ std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString
             appendKept(&kept, uchar(c));
         return kept;
     }
-    if (!canKeepBytes(name) || !isKnown(name))
+    if (!isUtf8(name))
         return std::nullopt;
-    if (auto text = exactly(bytes, name))
-        return text;
-    return decodeEachByteKept(bytes, name);
+    return decodeUtf8Keeping(bytes);
 }
 
 QByteArray encode(const QString &text, const QString &name, const Forms *forms)

@@ -72,8 +72,8 @@ std::optional<QString> decode(const QByteArray &bytes, const QString &name,
 
 // As decode(), but every byte that is not valid in name is kept (see
 // kKeptBytes), as a browser reads a page in its encoding whatever it holds.
-// No result when the system cannot convert name or cannot keep bytes in it
-// (encodings that shift between states, UTF-16 and UTF-32).
+// No result for an encoding that cannot keep bytes (encodings that shift
+// between states, UTF-16 and UTF-32) or that the program does not read.
 std::optional<QString> decodeKeepingBytes(const QByteArray &bytes, const QString &name,
                                           Forms *forms = nullptr);
 

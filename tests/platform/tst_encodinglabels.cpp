@@ -138,6 +138,15 @@ Sample sample(const QString &name)
     if (name == u"ISO-8859-16")
         return {"\xa4\xaa\xba\xde\xfe", QString::fromUtf8("\u20ac\u0218\u0219\u021a\u021b"),
                 "the engine knows no ISO-8859-16"};
+    // Where the system's single-byte tables are not the Standard's indexes.
+    if (name == u"KOI8-U")
+        return {"\xae\xbe\xa4", QString::fromUtf8("\u045e\u040e\u0454"), systemIcu};
+    if (name == u"windows-874")
+        return {"\xa1\xdb\xfc", QString::fromUtf8("\u0e01\ufffd\ufffd"), systemIcu};
+    if (name == u"windows-1253")
+        return {"\xa2\xaa", QString::fromUtf8("\u0386\ufffd"), systemIcu};
+    if (name == u"windows-1255")
+        return {"\xe0\xca", QString::fromUtf8("\u05d0\u05ba"), systemIcu};
     return {highHalf(), {}, nullptr};
 }
 
@@ -186,6 +195,7 @@ private Q_SLOTS:
     void detectorNameReadsAsTheEngineReadsIt();
     void pageRoundTrip_data();
     void pageRoundTrip();
+    void typedTextIsWrittenAsBrowsersWriteIt_data();
     void typedTextIsWrittenAsBrowsersWriteIt();
     void undeclaredPageInAnEncodingBrowsersDoNotRead();
 
@@ -422,20 +432,41 @@ void TestEncodingLabels::pageRoundTrip()
     QCOMPARE(TextFiles::encode(read, format), bytes);
 }
 
-void TestEncodingLabels::typedTextIsWrittenAsBrowsersWriteIt()
+void TestEncodingLabels::typedTextIsWrittenAsBrowsersWriteIt_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
     // A syllable beyond KS X 1001 in its two bytes, a private-use character
     // (the user-defined area) as a reference; x-user-defined's own characters.
-    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\ub620\ue000"), "EUC-KR"),
-             QByteArray("\x8c\x63&#57344;"));
-    QCOMPARE(TextEncodings::encode(QString::fromUtf8("a\uf780\uf7ff\u00e9"), "x-user-defined"),
-             QByteArray("a\x80\xff&#233;"));
-    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\u20ac\u0218"), "ISO-8859-16"),
-             QByteArray("\xa4\xaa"));
-    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\u20ac\u4e2d"), "GBK"),
-             QByteArray("\x80\xd6\xd0"));
-    QCOMPARE(TextEncodings::encode(QString::fromUtf8("\u3042 "), "ISO-2022-JP"),
-             QByteArray("\x1b$B$\"\x1b(B "));
+    QTest::newRow("euc-kr") << QString::fromUtf8("\ub620\ue000") << "EUC-KR"
+                            << QByteArray("\x8c\x63&#57344;");
+    QTest::newRow("x-user-defined") << QString::fromUtf8("a\uf780\uf7ff\u00e9")
+                                    << "x-user-defined" << QByteArray("a\x80\xff&#233;");
+    QTest::newRow("iso-8859-16") << QString::fromUtf8("\u20ac\u0218") << "ISO-8859-16"
+                                 << QByteArray("\xa4\xaa");
+    QTest::newRow("gbk") << QString::fromUtf8("\u20ac\u4e2d") << "GBK"
+                         << QByteArray("\x80\xd6\xd0");
+    QTest::newRow("iso-2022-jp") << QString::fromUtf8("\u3042 ") << "ISO-2022-JP"
+                                 << QByteArray("\x1b$B$\"\x1b(B ");
+    // Single-byte encodings by the Standard's indexes: a character the index
+    // lacks is a reference, never a byte that reads as another one.
+    QTest::newRow("koi8-u") << QString::fromUtf8("\u045e\u255d") << "KOI8-U"
+                            << QByteArray("\xae&#9565;");
+    QTest::newRow("windows-1253") << QString::fromUtf8("\u0386\u00aa") << "windows-1253"
+                                  << QByteArray("\xa2&#170;");
+    QTest::newRow("windows-1255") << QString::fromUtf8("\u05ba") << "windows-1255"
+                                  << QByteArray("\xca");
+    QTest::newRow("windows-874") << QString::fromUtf8("\uf8c1") << "windows-874"
+                                 << QByteArray("&#63681;");
+}
+
+void TestEncodingLabels::typedTextIsWrittenAsBrowsersWriteIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(TextEncodings::encode(text, name), bytes);
 }
 
 void TestEncodingLabels::undeclaredPageInAnEncodingBrowsersDoNotRead()
