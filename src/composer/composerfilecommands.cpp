@@ -197,8 +197,11 @@ void ComposerWindow::Exit()
         CloseList::endProgram({});
         return;
     }
-    CloseList::endProgram([where = ProgramFolder::whereToWrite(), tag] {
-        return where(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
+    // It stands where the crash wizard finds it, whichever folder took it.
+    CloseList::endProgram([tag] {
+        const QString name = tag + QStringLiteral(".crw");
+        const QString found = ProgramFolder::findFile(QStringLiteral("Crash"), name);
+        return found.isEmpty() ? ProgramFolder::resolve(QStringLiteral("Crash/") + name) : found;
     });
 }
 
