@@ -187,25 +187,8 @@ void ComposerWindow::Exit()
             Quorl()->Exit();
         return;
     }
-    // Unsaved work, or a page that has not answered for what it was given
-    // and so may hold some, is never ended without an offer to save it first.
-    if (DocumentCommands::holdsUnsavedWork(this)) {
-        const auto answer = offerToSaveMainDocument(document().path);
-        if (answer == Prompter::Answer::Cancel) {
-            txtComp->setFocus();
-            return;
-        }
-        if (answer == Prompter::Answer::Yes) {
-            Save();
-            if (txtComp->lastReadFailed() || !Quorl()->star.isEmpty()) {
-                CloseList::tellExitStopped();
-                txtComp->setFocus();
-                return;
-            }
-        }
-    }
-    if (!offerToSaveOtherWindows() || !CloseList::confirmExit()) {
-        Composr()->txtComp->setFocus();
+    if (!offerToSaveBeforeExit(this) || !CloseList::confirmExit()) {
+        txtComp->setFocus();
         return;
     }
     // The main crash file goes whichever run wrote it.
@@ -214,8 +197,11 @@ void ComposerWindow::Exit()
         CloseList::endProgram({});
         return;
     }
-    CloseList::endProgram([where = ProgramFolder::whereToWrite(), tag] {
-        return where(QStringLiteral("Crash/") + tag + QStringLiteral(".crw"));
+    // It stands where the crash wizard finds it, whichever folder took it.
+    CloseList::endProgram([tag] {
+        const QString name = tag + QStringLiteral(".crw");
+        const QString found = ProgramFolder::findFile(QStringLiteral("Crash"), name);
+        return found.isEmpty() ? ProgramFolder::resolve(QStringLiteral("Crash/") + name) : found;
     });
 }
 

@@ -109,6 +109,9 @@ bool write(const QString &path, const QString &text, const TextFiles::Format &fo
         endsWithBreak || !format.finalLineEnd ? text : text + QStringLiteral("\r\n");
     if (TextFiles::write(path, content, &error, format))
         return true;
+    // The user gave the write up, and knows.
+    if (error == TextFiles::givenUp())
+        return false;
     report(QStringLiteral("Unable to save %1"), path, error);
     return false;
 }

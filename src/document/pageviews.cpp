@@ -40,6 +40,29 @@ bool ComposerView::isCrashName(const QString &tag)
            && tag != QStringLiteral(".") && tag != QStringLiteral("..");
 }
 
+bool ComposerView::offerToSaveBeforeExit(ComposerView *main)
+{
+    // Unsaved work, or a page that has not answered for what it was given
+    // and so may hold some, is never ended without an offer to save it first.
+    if (DocumentCommands::holdsUnsavedWork(main)) {
+        SourceView *source = SourceView::instance();
+        const auto answer = offerToSaveMainDocument(source->DocumentPath);
+        if (answer == Prompter::Answer::Cancel)
+            return false;
+        if (answer == Prompter::Answer::Yes) {
+            if (main)
+                main->Save();
+            else
+                source->Save();
+            if ((main && main->txtComp->lastReadFailed()) || !source->star.isEmpty()) {
+                CloseList::tellExitStopped();
+                return false;
+            }
+        }
+    }
+    return offerToSaveOtherWindows();
+}
+
 bool ComposerView::offerToSaveOtherWindows()
 {
     // A save waits for its page, and a window may go meanwhile.

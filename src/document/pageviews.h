@@ -90,6 +90,11 @@ public:
     QString TimeCrashSaveTag;  // the crash file's base name
     CommonDialog ComDlg;       // the composer's own file dialog
 
+    // Exit's offers to save, the same from either main window: the main
+    // document's (shown in the main composer, or nullptr: in the source
+    // window), then each further window's. False when one answered Cancel or
+    // its save did not happen (which is then said).
+    static bool offerToSaveBeforeExit(ComposerView *main);
     // Exit's offer to save each window of the file viewer with unsaved
     // work, naming its file; false when one answered Cancel or its save
     // did not happen (which is then said).

@@ -2,6 +2,7 @@
 
 #include "platform/regularfile.h"
 #include "platform/textencodings.h"
+#include "platform/workerwait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -501,12 +503,34 @@ bool read(const QString &path, QString *text, QString *error, Format *format)
 
 bool write(const QString &path, const QString &text, QString *error, const Format &format)
 {
-    Replacement file(path);
-    if (file.open() && file.write(encode(text, format)) && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    struct Outcome {
+        bool ok = false;
+        QString error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    // A folder on a share that stopped answering holds whoever writes there,
+    // so not the window: a save to a new name meets the share first here.
+    if (!WorkerWait::run(QStringLiteral("Saving ") + QFileInfo(path).fileName(),
+                         [outcome, path, text, format] {
+                             Replacement file(path);
+                             outcome->ok = file.open() && file.write(encode(text, format))
+                                           && file.commit();
+                             if (!outcome->ok)
+                                 outcome->error = file.errorString();
+                         })) {
+        // Given up, the file is still written once its folder answers.
+        if (error)
+            *error = givenUp();
+        return false;
+    }
+    if (!outcome->ok && error)
+        *error = outcome->error;
+    return outcome->ok;
+}
+
+QString givenUp()
+{
+    return QStringLiteral("The save was given up.");
 }
 
 namespace {

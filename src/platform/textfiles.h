@@ -54,9 +54,12 @@ struct Format {
 bool read(const QString &path, QString *text, QString *error = nullptr,
           Format *format = nullptr);
 
-// Writes text in format (see encode) through a Replacement.
+// Writes text in format (see encode) through a Replacement, away from the
+// window's thread under the wait window; error is givenUp() when the user
+// gave the wait up.
 bool write(const QString &path, const QString &text, QString *error = nullptr,
            const Format &format = Format());
+QString givenUp();
 
 // How every file is replaced: written to a temporary file beside it, which
 // is renamed over it only when everything was written. Where none can be

@@ -6,7 +6,6 @@
 #include "document/documentfiles.h"
 #include "document/pageviews.h"
 #include "document/recentfiles.h"
-#include "platform/prompter.h"
 #include "platform/sourcearea.h"
 #include "source/sourcewindow.h"
 
@@ -129,23 +128,7 @@ void SourceWindow::InsertFile()
 
 void SourceWindow::Exit()
 {
-    // Unsaved work is never ended without an offer to save it first.
-    if (!star.isEmpty()) {
-        const auto answer = ComposerView::offerToSaveMainDocument(DocumentPath);
-        if (answer == Prompter::Answer::Cancel) {
-            area->setFocus();
-            return;
-        }
-        if (answer == Prompter::Answer::Yes) {
-            Save();
-            if (!star.isEmpty()) {
-                CloseList::tellExitStopped();
-                area->setFocus();
-                return;
-            }
-        }
-    }
-    if (!ComposerView::offerToSaveOtherWindows() || !CloseList::confirmExit()) {
+    if (!ComposerView::offerToSaveBeforeExit(nullptr) || !CloseList::confirmExit()) {
         area->setFocus();
         return;
     }

@@ -465,12 +465,17 @@ void TestComposerFiles::exitAnswers_data()
     QTest::addColumn<bool>("crashFile");
     QTest::addColumn<int>("exits");
     QTest::addColumn<QString>("crashKey");
-    QTest::newRow("no") << Answer::No << "doc" << true << 0 << "unset";
-    QTest::newRow("yes, no crash name") << Answer::Yes << "" << false << 1 << "0";
-    QTest::newRow("yes, crash file deleted") << Answer::Yes << "doc" << true << 1 << "0";
-    QTest::newRow("yes, crash file missing") << Answer::Yes << "doc" << false << 1 << "unset";
+    QTest::addColumn<bool>("inUserFolder");  // where a read-only program folder puts it
+    QTest::newRow("no") << Answer::No << "doc" << true << 0 << "unset" << false;
+    QTest::newRow("yes, no crash name") << Answer::Yes << "" << false << 1 << "0" << false;
+    QTest::newRow("yes, crash file deleted") << Answer::Yes << "doc" << true << 1 << "0" << false;
+    QTest::newRow("yes, crash file missing")
+        << Answer::Yes << "doc" << false << 1 << "unset" << false;
     // A name reaching outside the crash folder never deletes anything there.
-    QTest::newRow("yes, name with a path") << Answer::Yes << "../doc" << true << 1 << "0";
+    QTest::newRow("yes, name with a path")
+        << Answer::Yes << "../doc" << true << 1 << "0" << false;
+    QTest::newRow("yes, crash file in the user folder")
+        << Answer::Yes << "doc" << true << 1 << "0" << true;
 }
 
 void TestComposerFiles::exitAnswers()
@@ -480,9 +485,12 @@ void TestComposerFiles::exitAnswers()
     QFETCH(bool, crashFile);
     QFETCH(int, exits);
     QFETCH(QString, crashKey);
+    QFETCH(bool, inUserFolder);
     c->TimeCrashSaveTag = tag;
     // The file the name stands for: inside the crash folder, or beside it.
-    const QString path = QDir(m_env.programFolder() + "/Crash").filePath(tag + ".crw");
+    const QString folder = (inUserFolder ? m_env.userFolder() : m_env.programFolder()) + "/Crash";
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(tag + ".crw");
     QFile::remove(path);
     if (crashFile)
         writeFile(path, "x");

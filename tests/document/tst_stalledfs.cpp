@@ -40,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <sys/vfs.h>
@@ -221,9 +222,9 @@ Seen TestStalledFs::runStalled(const std::function<void()> &command, int release
 void TestStalledFs::commandsCanBeGivenUp_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char *command : {"File > Save", "File > Save As", "File > Open", "File > Recent",
-                                "Edit > Insert File", "Crash Recovery Wizard", "Restore Point",
-                                "Template Manager"})
+    for (const char *command : {"File > Save", "File > Save As", "File > Save As a new file",
+                                "File > Open", "File > Recent", "Edit > Insert File",
+                                "Crash Recovery Wizard", "Restore Point", "Template Manager"})
         QTest::newRow(command) << QString(command);
 }
 
@@ -249,11 +250,17 @@ void TestStalledFs::commandsCanBeGivenUp()
     w->star = command == "File > Save" ? "*" : "";
     const QString path = w->DocumentPath;
     const QString star = w->star;
+    // A name no file has yet: nothing is looked at before the write itself.
+    std::optional<ScriptedPrompter> p;
+    if (command == "File > Save As a new file") {
+        p.emplace();
+        p->expect(ScriptedPrompter::SaveFile{"", QDir(m_share).filePath("new.html")});
+    }
 
     const Seen seen = runStalled([&] {
         if (command == "File > Save")
             w->Save();
-        else if (command == "File > Save As")
+        else if (command.startsWith("File > Save As"))
             w->SaveAs();
         else if (command == "File > Open")
             w->Open();
@@ -277,6 +284,8 @@ void TestStalledFs::commandsCanBeGivenUp()
     QCOMPARE(w->DocumentPath, path);
     QCOMPARE(w->star, star);
     QCOMPARE(TestFiles::bytes(file), QByteArray("<p>on the share</p>\r\n"));
+    if (p)
+        QV_VERIFY_PROMPTS(*p);
     // The window is usable at once: no wait left, nothing modal, typing works.
     QVERIFY(!BusyWait::isUnderWay());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
