@@ -79,36 +79,6 @@ QWebEngineScript bridgeScript(const QString &name, const QString &source,
     return script;
 }
 
-// The bridge's scripts in the order they run, read once for every page.
-const QList<QWebEngineScript> &bridgeScripts()
-{
-    using Script = QWebEngineScript;
-    struct Part {
-        const char *name;
-        const char *resource;
-        Script::InjectionPoint point;
-    };
-    static const QList<Script> scripts = [] {
-        const Part parts[] = {
-            {"qvchannel", ":/qtwebchannel/qwebchannel.js", Script::DocumentCreation},
-            {"qvbridge", ":/qv/js/htmlbridge.js", Script::DocumentCreation},
-            {"qvedit", ":/qv/js/editcommands.js", Script::DocumentReady},
-            {"qvformat", ":/qv/js/inlineformat.js", Script::DocumentReady},
-            {"qvpaste", ":/qv/js/pasteplace.js", Script::DocumentReady},
-            {"qvobjects", ":/qv/js/objectediting.js", Script::DocumentReady},
-            {"qvscriptless", ":/qv/js/scriptless.js", Script::DocumentReady},
-        };
-        QList<Script> list;
-        for (const Part &part : parts) {
-            list.append(bridgeScript(QString::fromLatin1(part.name),
-                                     scriptSource(QString::fromLatin1(part.resource)),
-                                     part.point));
-        }
-        return list;
-    }();
-    return scripts;
-}
-
 // The doctype the document starts with (after blanks and comments), which
 // decides the mode the engine renders it in.
 QString leadingDoctype(const QString &html)
@@ -349,7 +319,28 @@ void HtmlEditView::attachPage()
         setFocus();
     page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
 
-    page->scripts().insert(bridgeScripts());
+    QWebEngineScriptCollection &scripts = page->scripts();
+    scripts.insert(bridgeScript(QStringLiteral("qvchannel"),
+                                scriptSource(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
+                                QWebEngineScript::DocumentCreation));
+    scripts.insert(bridgeScript(QStringLiteral("qvbridge"),
+                                scriptSource(QStringLiteral(":/qv/js/htmlbridge.js")),
+                                QWebEngineScript::DocumentCreation));
+    scripts.insert(bridgeScript(QStringLiteral("qvedit"),
+                                scriptSource(QStringLiteral(":/qv/js/editcommands.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvformat"),
+                                scriptSource(QStringLiteral(":/qv/js/inlineformat.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvpaste"),
+                                scriptSource(QStringLiteral(":/qv/js/pasteplace.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvobjects"),
+                                scriptSource(QStringLiteral(":/qv/js/objectediting.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvscriptless"),
+                                scriptSource(QStringLiteral(":/qv/js/scriptless.js")),
+                                QWebEngineScript::DocumentReady));
     applyObjectSettings();
 
     QWebEngineSettings *s = page->settings();
