@@ -40,10 +40,10 @@ public:
     static void registerScheme();
     // The one handler, installed in the default profile on first use.
     static DocumentScheme &instance();
-    // A profile for one view, with this scheme installed, whose storage is
-    // in memory and goes with the profile: every document is an origin of
-    // its own that is never shown again, so what its pages store is of no
-    // use once the view is gone.
+    // A profile for one page of a view, with this scheme installed, whose
+    // storage is in memory and goes with the profile: every document is an
+    // origin of its own that is never shown again, so what its pages store
+    // is of no use once the page is gone.
     static QWebEngineProfile *newProfile();
 
     enum class Scripts { Run, Still };

@@ -2,6 +2,7 @@
 
 #include "platform/busywait.h"
 #include "platform/documentscheme.h"
+#include "platform/htmlfinddialog.h"
 #include "platform/htmlmarkup.h"
 #include "platform/keyhold.h"
 #include "platform/pagesheets.h"
@@ -209,7 +210,7 @@ protected:
                                   int line, const QString &source) override
     {
         // While editing, the page's refused scripts are no news.
-        if (!m_view->m_browse && message.startsWith(QLatin1String("Refused to ")))
+        if (m_view && !m_view->m_browse && message.startsWith(QLatin1String("Refused to ")))
             return;
         QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
     }
@@ -258,43 +259,10 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     initBridgeResources();
     DocumentScheme::instance();
 
-    setPage(new HtmlEditPage(this));
     m_host = new HtmlEditHost(this);
     m_channel = new QWebChannel(this);
     m_channel->registerObject(QStringLiteral("qvHost"), m_host);
-    page()->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-
-    QWebEngineScriptCollection &scripts = page()->scripts();
-    scripts.insert(bridgeScript(QStringLiteral("qvchannel"),
-                                scriptSource(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
-                                QWebEngineScript::DocumentCreation));
-    scripts.insert(bridgeScript(QStringLiteral("qvbridge"),
-                                scriptSource(QStringLiteral(":/qv/js/htmlbridge.js")),
-                                QWebEngineScript::DocumentCreation));
-    scripts.insert(bridgeScript(QStringLiteral("qvedit"),
-                                scriptSource(QStringLiteral(":/qv/js/editcommands.js")),
-                                QWebEngineScript::DocumentReady));
-    scripts.insert(bridgeScript(QStringLiteral("qvformat"),
-                                scriptSource(QStringLiteral(":/qv/js/inlineformat.js")),
-                                QWebEngineScript::DocumentReady));
-    scripts.insert(bridgeScript(QStringLiteral("qvpaste"),
-                                scriptSource(QStringLiteral(":/qv/js/pasteplace.js")),
-                                QWebEngineScript::DocumentReady));
-    scripts.insert(bridgeScript(QStringLiteral("qvobjects"),
-                                scriptSource(QStringLiteral(":/qv/js/objectediting.js")),
-                                QWebEngineScript::DocumentReady));
-    scripts.insert(bridgeScript(QStringLiteral("qvscriptless"),
-                                scriptSource(QStringLiteral(":/qv/js/scriptless.js")),
-                                QWebEngineScript::DocumentReady));
-    applyObjectSettings();
-
-    QWebEngineSettings *s = settings();
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    // A framed local file's scripts read no other file either.
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    applySettings();
+    attachPage();
 
     m_watchdog = new QTimer(this);
     m_watchdog->setSingleShot(true);
@@ -331,21 +299,72 @@ HtmlEditView::HtmlEditView(QWidget *parent)
     m_loadSign->setInterval(kLoadSignMs);
     connect(m_loadSign, &QTimer::timeout, this, &HtmlEditView::showLoading);
 
-    connect(page(), &QWebEnginePage::loadFinished, this, &HtmlEditView::onLoadFinished);
-    connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+    NewDocument();
+}
+
+void HtmlEditView::attachPage()
+{
+    auto *page = new HtmlEditPage(this);
+    const bool focused = focusProxy() && focusProxy()->hasFocus();
+    if (HtmlEditPage *old = std::exchange(m_page, page)) {
+        // It goes, and its profile with it, once it is no longer shown.
+        disconnect(old, nullptr, this, nullptr);
+        old->outlive();
+        old->deleteLater();
+        // Find searched the page that went.
+        delete m_find;
+    }
+    setPage(page);
+    if (focused)
+        setFocus();
+    page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+
+    QWebEngineScriptCollection &scripts = page->scripts();
+    scripts.insert(bridgeScript(QStringLiteral("qvchannel"),
+                                scriptSource(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
+                                QWebEngineScript::DocumentCreation));
+    scripts.insert(bridgeScript(QStringLiteral("qvbridge"),
+                                scriptSource(QStringLiteral(":/qv/js/htmlbridge.js")),
+                                QWebEngineScript::DocumentCreation));
+    scripts.insert(bridgeScript(QStringLiteral("qvedit"),
+                                scriptSource(QStringLiteral(":/qv/js/editcommands.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvformat"),
+                                scriptSource(QStringLiteral(":/qv/js/inlineformat.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvpaste"),
+                                scriptSource(QStringLiteral(":/qv/js/pasteplace.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvobjects"),
+                                scriptSource(QStringLiteral(":/qv/js/objectediting.js")),
+                                QWebEngineScript::DocumentReady));
+    scripts.insert(bridgeScript(QStringLiteral("qvscriptless"),
+                                scriptSource(QStringLiteral(":/qv/js/scriptless.js")),
+                                QWebEngineScript::DocumentReady));
+    applyObjectSettings();
+
+    QWebEngineSettings *s = page->settings();
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A framed local file's scripts read no other file either.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    applySettings();
+
+    connect(page, &QWebEnginePage::loadFinished, this, &HtmlEditView::onLoadFinished);
+    connect(page, &QWebEnginePage::loadingChanged, this, &HtmlEditView::loadingChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     onRendererGone();
             });
-
-    NewDocument();
 }
 
 HtmlEditView::~HtmlEditView()
 {
     if (m_openDialog) {
         m_openDialog->end();
-        static_cast<HtmlEditPage *>(page())->outlive();
+        m_page->outlive();
     }
     if (m_read && m_read->wait)
         m_read->wait->giveUp();
@@ -680,6 +699,11 @@ void HtmlEditView::startLoad(const QString &html, const QString &fileName, const
 
 void HtmlEditView::loadUrlNow(const QUrl &url)
 {
+    // What a page stored while its scripts ran (IndexedDB, caches) lives in
+    // its page's profile: it goes with the document, not with the view.
+    // (A box the page opened holds its page until it is answered.)
+    if (!m_openDialog && std::exchange(m_scriptsRan, m_browse))
+        attachPage();
     m_loadOp = m_current;
     m_loadSign->start(m_trial.size() >= kSlowLoadChars ? 0 : kLoadSignMs);
     m_expectedUrl = url;

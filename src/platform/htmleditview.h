@@ -11,6 +11,7 @@
 #include <QQueue>
 #include <QSet>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <functional>
@@ -21,6 +22,7 @@ class HtmlFindDialog;
 class QTimer;
 class QWebChannel;
 class HtmlEditHost;
+class HtmlEditPage;
 
 // The visual HTML editing control: a page in design mode on the engine.
 //
@@ -227,6 +229,8 @@ Q_SIGNALS:
     // ("Loading big.html"), and the busy cursor shows until the document
     // stands; then this comes again with what empty.
     void loadingShown(const QString &what);
+    // The page's load under way changed state (see QWebEnginePage).
+    void loadingChanged(const QWebEngineLoadingInfo &info);
     // A document too large for the engine, or (while editing) XML whose root
     // foreignRoot is no html element, was refused before it was given it, or
     // the renderer died while it was being put in place: the document before
@@ -277,6 +281,9 @@ private:
     void startLoad(const QString &html, const QString &fileName, const QString &folder,
                    std::optional<TextSpan> selection = std::nullopt);
     void loadUrlNow(const QUrl &url);
+    // Gives the view a new page, with a profile of its own; the one before
+    // goes with what its documents stored.
+    void attachPage();
     void onLoadFinished(bool ok);
     void showLoading();
     void endLoading();
@@ -333,6 +340,8 @@ private:
     QString m_sourceName;
     QString m_baseFolder;
     bool m_browse = false;
+    HtmlEditPage *m_page = nullptr;
+    bool m_scriptsRan = false;  // the page has shown a document in browse mode
     bool m_details = false;
     bool m_snap = false;
     bool m_waiting = false;

@@ -4,10 +4,10 @@
 #include "platform/documentscheme.h"
 #include "platform/regularfile.h"
 #include "platform/textencodings.h"
+#include "platform/workerwait.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <memory>
 
@@ -84,17 +84,16 @@ void read(const QStringList &urls, const QUrl &document, QObject *context,
     if (wanted.isEmpty())
         return;
     auto texts = std::make_shared<Texts>();
-    // Off the window's thread the read runs where it is called.
-    QThread *thread = QThread::create([texts, wanted] {
-        for (const auto &[url, path] : wanted) {
-            QByteArray bytes;
-            if (RegularFile::readAll(path, &bytes, nullptr, kLargestSheet))
-                texts->append({url, decode(bytes)});
-        }
-    });
-    QObject::connect(thread, &QThread::finished, context, [texts, done] { done(*texts); });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    WorkerWait::start(
+        context,
+        [texts, wanted] {
+            for (const auto &[url, path] : wanted) {
+                QByteArray bytes;
+                if (RegularFile::readAll(path, &bytes, nullptr, kLargestSheet))
+                    texts->append({url, decode(bytes)});
+            }
+        },
+        [texts, done = std::move(done)] { done(*texts); });
 }
 
 } // namespace PageSheets

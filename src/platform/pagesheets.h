@@ -23,9 +23,9 @@ QString localPath(const QUrl &sheet, const QUrl &document);
 // mark, else the label of its @charset rule, else UTF-8.
 QString decode(const QByteArray &bytes);
 
-// Reads the sheets at urls on a thread of their own (a file system that
-// stops answering holds that thread only) and hands the ones read to done
-// on context's thread, unless context is gone by then.
+// Reads the sheets at urls away from the window (WorkerWait::start: a file
+// system that stops answering holds that thread only) and hands the ones
+// read to done on the window's thread, unless context is gone by then.
 void read(const QStringList &urls, const QUrl &document, QObject *context,
           std::function<void(const Texts &)> done);
 

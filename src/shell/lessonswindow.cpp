@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
 
 LessonsViewer::LessonsViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -52,7 +51,7 @@ LessonsViewer::LessonsViewer(QWidget *parent) : QWidget(parent, Qt::Window)
             [this](const QString &text) { loadLesson(text); });
     // A web page that cannot load (no network) would leave the page shown
     // before under the new caption; the viewer says so instead.
-    connect(theWeb->page(), &QWebEnginePage::loadingChanged, this,
+    connect(theWeb, &HtmlEditView::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) {
                 const QString scheme = info.url().scheme();
                 if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus

@@ -7,7 +7,9 @@
 #include "document/menubuilder.h"
 #include "document/optfunctions.h"
 #include "document/previewwindow.h"
+#include "shell/lessonswindow.h"
 #include "platform/htmleditview.h"
+#include "platform/programfolder.h"
 #include "platform/sourcearea.h"
 #include "source/sourcewindow.h"
 #include "support/files.h"
@@ -54,6 +56,20 @@ QString embeddingPage(int images)
     return page(body);
 }
 
+// Writes 8 MB blobs into the page's database, 320 MB in all, and says when
+// all are in.
+QString fillingPage()
+{
+    return page("<script>const open = indexedDB.open('fill', 1);"
+                " open.onupgradeneeded = () => open.result.createObjectStore('blobs');"
+                " open.onsuccess = async () => { const db = open.result;"
+                " for (let i = 0; i < 40; ++i) { await new Promise((done, failed) => {"
+                " const t = db.transaction('blobs', 'readwrite');"
+                " t.objectStore('blobs').put(new Blob([new Uint8Array(8 << 20).fill(i)]), i);"
+                " t.oncomplete = done; t.onerror = t.onabort = failed; }); }"
+                " document.title = 'stored'; };</script>");
+}
+
 } // namespace
 
 class TestPageCosts : public QObject
@@ -66,7 +82,8 @@ private Q_SLOTS:
     void cleanup();
     void floodOfMissingFiles_data();
     void floodOfMissingFiles();
-    void storedDataGoesWithThePreview();
+    void storedDataGoesWithItsDocument_data();
+    void storedDataGoesWithItsDocument();
 
 private:
     void showComposer(const QString &source);
@@ -174,33 +191,49 @@ void TestPageCosts::floodOfMissingFiles()
     QVERIFY(TestFiles::bytes(path).contains("<p id=\"p\">xtyped</p>"));
 }
 
-void TestPageCosts::storedDataGoesWithThePreview()
+void TestPageCosts::storedDataGoesWithItsDocument_data()
 {
-    // Writes 8 MB blobs into the page's database, 320 MB in all, and says
-    // when all are in.
-    showComposer(page(
-        "<script>const open = indexedDB.open('fill', 1);"
-        " open.onupgradeneeded = () => open.result.createObjectStore('blobs');"
-        " open.onsuccess = async () => { const db = open.result;"
-        " for (let i = 0; i < 40; ++i) { await new Promise((done, failed) => {"
-        " const t = db.transaction('blobs', 'readwrite');"
-        " t.objectStore('blobs').put(new Blob([new Uint8Array(8 << 20).fill(i)]), i);"
-        " t.oncomplete = done; t.onerror = t.onabort = failed; }); }"
-        " document.title = 'stored'; };</script>"));
+    QTest::addColumn<bool>("previewed");  // else a lesson, then the next one
+    QTest::newRow("preview, closed") << true;
+    QTest::newRow("lessons viewer, the next lesson shown") << false;
+}
+
+void TestPageCosts::storedDataGoesWithItsDocument()
+{
+    QFETCH(bool, previewed);
+    LessonsViewer *lessons = nullptr;
+    if (previewed) {
+        showComposer(fillingPage());
+    } else {
+        lessons = frmMoreTemp();
+        QVERIFY(QDir().mkpath(ProgramFolder::resolve("htmltutor")));
+        QVERIFY(TestFiles::write(ProgramFolder::resolve("htmltutor/Lesson7.html"),
+                                 fillingPage().toUtf8()));
+        QVERIFY(TestFiles::write(ProgramFolder::resolve("htmltutor/Lesson8.html"),
+                                 page("<p>next</p>").toUtf8()));
+        lessons->show();
+    }
     if (QTest::currentTestFailed())
         return;
     const qint64 before = ProcessCosts::residentMb();
     for (int round = 1; round <= 3; ++round) {
-        PreviewWindow *shown = preview();
-        QVERIFY(shown);
-        QTRY_COMPARE_WITH_TIMEOUT(js(shown->previewer, "document.title"), QString("stored"),
-                                  60000);
+        PreviewWindow *shown = previewed ? preview() : nullptr;
+        QVERIFY(!previewed || shown);
+        QVERIFY(previewed || lessons->loadLesson("Lesson 7"));
+        HtmlEditView *view = previewed ? shown->previewer : lessons->theWeb;
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.title"), QString("stored"), 60000);
         const qint64 full = ProcessCosts::residentMb();
-        shown->close();
+        if (previewed) {
+            shown->close();
+        } else {
+            QVERIFY(lessons->loadLesson("Lesson 8"));
+            QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.body.textContent"), QString("xnext"),
+                                      20000);
+        }
         TestEnv::flushDeletes();
         QTest::qWait(3000);
         const qint64 after = ProcessCosts::residentMb();
-        qInfo("round %d: %lld MB before, %lld MB full, %lld MB after the close", round, before,
+        qInfo("round %d: %lld MB before, %lld MB full, %lld MB after it went", round, before,
               full, after);
         QVERIFY2(after < before + 120, qPrintable(QString::number(after)));
     }
