@@ -1,5 +1,6 @@
 #include "dialogs/rolloverdialog.h"
 
+#include "document/insertroute.h"
 #include "document/pageviews.h"
 #include "platform/htmleditview.h"
 #include "platform/htmlmarkup.h"
@@ -279,6 +280,10 @@ void RolloverDialog::onInsert()
     const auto target = WholeDocument::showing(this, false);
     if (!target)
         return;
+    if (const auto missing = rolloverMissing(v)) {
+        missing->show();
+        return;
+    }
     ComposerView *composer = *target;
     constexpr auto rewrites = GeneratorRewrite::Rewrites(GeneratorRewrite::OwnGenerator
                                                          | GeneratorRewrite::Engine2800);
@@ -288,15 +293,11 @@ void RolloverDialog::onInsert()
     if (composer) {
         // The composer puts the link at its own caret, in the same step as
         // the script, so one Undo never leaves a link without its script.
-        if (const auto missing = rolloverMissing(v)) {
-            missing->show();
-            return;
-        }
         done = WholeDocument::apply(composer, rewrites, rolloverLink(v),
                                     [&](const QString &text, qsizetype) {
                                         return rolloverEdit(text, std::nullopt, v);
                                     });
-    } else {
+    } else if (InsertRoute::readySource(this, rolloverLink(v))) {
         const qsizetype caret = SourceView::instance()->area->selStart();
         done = WholeDocument::apply(nullptr, rewrites, [&](const QString &text) {
             return rolloverEdit(text, caret, v);

@@ -46,6 +46,20 @@ bool showing(const char *window)
     return w && w->isVisible();
 }
 
+// The caret of a page that replaced the one window was opened for was not
+// put there for it.
+void keepInNewBody(const QWidget *window)
+{
+    if (!Openers::pageReplaced(window))
+        return;
+    SourceArea *area = SourceView::instance()->area;
+    const qsizetype at = bodyPlace(area->text(), area->selStart());
+    if (at != area->selStart()) {
+        area->setSelStart(at);
+        area->setSelLength(0);
+    }
+}
+
 } // namespace
 
 const Policy &policyOf(const QString &dialog)
@@ -154,16 +168,7 @@ bool deliver(const QWidget *window, Route route, const QString &html)
         return false;
     switch (deliveryRoute(window, route)) {
     case Route::Source:
-        // The caret of a page that replaced the one the dialog was opened
-        // for was not put there for it.
-        if (Openers::pageReplaced(window)) {
-            SourceArea *area = SourceView::instance()->area;
-            const qsizetype at = bodyPlace(area->text(), area->selStart());
-            if (at != area->selStart()) {
-                area->setSelStart(at);
-                area->setSelLength(0);
-            }
-        }
+        keepInNewBody(window);
         toSource(html);
         break;
     case Route::Composer:
@@ -228,6 +233,12 @@ bool selectInSource(const QString &text)
     area->setSelStart(at);
     area->setSelLength(text.size());
     return true;
+}
+
+bool readySource(const QWidget *window, const QString &markup)
+{
+    keepInNewBody(window);
+    return SourceView::instance()->takesMarkupHere(markup);
 }
 
 qsizetype bodyPlace(const QString &text, qsizetype caret)

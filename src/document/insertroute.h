@@ -78,6 +78,12 @@ ComposerView *composerOf(const QWidget *window);
 // it is when the window it was opened for is gone.
 bool deliver(const QWidget *window, Route route, const QString &html);
 
+// Readies the source text for markup that window puts in at its caret, as
+// deliver does: the caret moves into the body of a page that replaced the
+// one window was opened for; false, after a word to the user, where the
+// page shows no such markup at the caret (see SourceView::takesMarkupHere).
+bool readySource(const QWidget *window, const QString &markup);
+
 // Where an insertion at caret goes in text so that it stands in the body:
 // caret itself inside the body (or where text has no body), else the body's
 // end.

@@ -32,6 +32,9 @@ public:
     // Puts markup, in the page's form, in place of the selection, where the
     // page can show it.
     virtual void insertMarkup(const QString &markup) = 0;
+    // False, after a word to the user, where markup holds elements and the
+    // selection lies where the page shows none (SVG, MathML).
+    virtual bool takesMarkupHere(const QString &markup) const = 0;
 
     // The document and its state, which the main composer window shares;
     // the names below are the state's own fields.

@@ -2,6 +2,7 @@
 
 #include "composer/composerwindow.h"
 #include "dialogs/listeditor.h"
+#include "document/insertroute.h"
 #include "document/openers.h"
 #include "platform/sourcearea.h"
 #include "sitetools/stylesheetwizard.h"
@@ -129,10 +130,13 @@ void NavListURLs::createBar()
     if (!target)
         return;
     ComposerView *composer = *target;
+    const QString bar = navBar(points(), urls());
+    if (!composer && !InsertRoute::readySource(this, bar))
+        return;
     // The bar at the caret and the style sheet in the head are one edit.
     if (!WholeDocument::apply(composer, composer ? GeneratorRewrite::all
                                                  : GeneratorRewrite::Rewrites(),
-                              navBar(points(), urls()),
+                              bar,
                               [&sheet](const QString &text, qsizetype caret) {
                                   return navStyleEdit(text, caret, sheet);
                               }))

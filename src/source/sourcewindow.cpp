@@ -201,9 +201,12 @@ bool SourceWindow::takesMarkupHere(const QString &markup) const
 {
     if (!XmlForm::holdsElement(markup))
         return true;
+    // Each look reads the page up to its place: a caret needs one.
     const QString text = area->text();
-    if (!XmlForm::inForeignContent(text, area->selStart())
-        && !XmlForm::inForeignContent(text, area->selStart() + area->selLength()))
+    const qsizetype start = area->selStart();
+    const qsizetype length = area->selLength();
+    if (!XmlForm::inForeignContent(text, start)
+        && (length == 0 || !XmlForm::inForeignContent(text, start + length)))
         return true;
     Prompter::tell(QStringLiteral("This place is inside SVG or MathML, which shows no HTML "
                                   "elements inside it, so nothing was inserted. Put the caret "

@@ -57,7 +57,7 @@ public:
     void insertMarkup(const QString &markup) override;
     // False, after a word to the user, when markup holds elements and the
     // selection lies in SVG or MathML, which show no HTML inside them.
-    bool takesMarkupHere(const QString &markup) const;
+    bool takesMarkupHere(const QString &markup) const override;
     void alignLeft();
     void alignCenter();
     void alignRight();

@@ -5,6 +5,8 @@
 #include "document/insertroute.h"
 #include "document/menubuilder.h"
 #include "platform/sourcearea.h"
+#include "sitetools/navlisturls.h"
+#include "sitetools/navmaker.h"
 #include "source/sourcewindow.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
@@ -15,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 const QString kPage = QStringLiteral("<html><head><title>First</title></head><body>"
@@ -22,6 +26,16 @@ const QString kPage = QStringLiteral("<html><head><title>First</title></head><bo
 const QString kOther = QStringLiteral("<html><head><title>Other</title>"
                                       "<meta name=\"x\" content=\"y\"></head><body>"
                                       "<p>other</p></body></html>");
+
+// Opens a dialog from the source window and fills it in; what confirms it,
+// or nothing when it did not open as it should.
+using Confirm = std::function<std::function<void()>(SourceWindow *)>;
+
+QWidget *openDialog(SourceWindow *source, const char *item, const char *dialog)
+{
+    Menus::find(source, QLatin1String(item))->trigger();
+    return WindowDirectory::loaded(QLatin1String(dialog));
+}
 
 } // namespace
 
@@ -84,12 +98,9 @@ void TestReplacedPage::bodyPlace()
 void TestReplacedPage::elementLandsInTheNewBody_data()
 {
     QTest::addColumn<bool>("open");  // File > Open, else File > New
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<Confirm>("confirm");
     QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("headKept");  // the dialog writes into the body only
     struct Row {
         const char *name, *item, *dialog, *field, *value, *button, *tag;
     };
@@ -105,37 +116,76 @@ void TestReplacedPage::elementLandsInTheNewBody_data()
         {"highlight", "mnuHighlight", "highlight", "txtColour", "red", "OKButton", "span"},
     };
     for (const Row &r : rows) {
+        const Confirm confirm = [r](SourceWindow *source) -> std::function<void()> {
+            QWidget *opened = openDialog(source, r.item, r.dialog);
+            if (!opened)
+                return {};
+            if (*r.field) {
+                auto *line = opened->findChild<QLineEdit *>(QLatin1String(r.field));
+                if (!line)
+                    return {};
+                line->setText(QLatin1String(r.value));
+            }
+            QPushButton *button = opened->findChild<QPushButton *>(QLatin1String(r.button));
+            return [button] { button->click(); };
+        };
         for (const bool open : {false, true}) {
             QTest::addRow("%s after %s", r.name, open ? "Open" : "New")
-                << open << r.item << r.dialog << r.field << r.value << r.button << r.tag;
+                << open << confirm << r.tag << true;
         }
+    }
+    // The tools that write into the head too, and their element at the caret.
+    const Confirm rollover = [](SourceWindow *source) -> std::function<void()> {
+        QWidget *opened = openDialog(source, "mnuRollImage", "rollover");
+        if (!opened)
+            return {};
+        for (const auto &[field, value] : {std::pair{"txtName", "swap"},
+                                           {"txtFirstImage", "a.gif"},
+                                           {"txtSecondImage", "b.gif"}})
+            opened->findChild<QLineEdit *>(QLatin1String(field))->setText(value);
+        auto *insert = opened->findChild<QPushButton *>(QStringLiteral("insert"));
+        return [insert] { insert->click(); };
+    };
+    const Confirm navigationBar = [](SourceWindow *source) -> std::function<void()> {
+        Menus::find(source, "mnuNavigator")->trigger();
+        auto *maker = qobject_cast<NavMaker *>(WindowDirectory::loaded("NavMaker"));
+        if (!maker)
+            return {};
+        maker->btnProceed->click();
+        auto *links = qobject_cast<NavListURLs *>(WindowDirectory::loaded("NavListURLs"));
+        if (!links)
+            return {};
+        ScriptedPrompter prompts;
+        prompts.expect(ScriptedPrompter::Input{
+            "Enter the url/location to which the point has to be linked to",
+            "Enter address/URL", QStringLiteral("index.html")});
+        links->txtPoints->setText(QStringLiteral("Start"));
+        QTest::keyClick(links->txtPoints, Qt::Key_Return);
+        return [links] { links->btnInsert->click(); };
+    };
+    for (const bool open : {false, true}) {
+        QTest::addRow("rollover after %s", open ? "Open" : "New")
+            << open << rollover << "a" << false;
+        QTest::addRow("navigation bar after %s", open ? "Open" : "New")
+            << open << navigationBar << "div" << false;
     }
 }
 
 void TestReplacedPage::elementLandsInTheNewBody()
 {
     QFETCH(bool, open);
-    QFETCH(QString, item);
-    QFETCH(QString, dialog);
-    QFETCH(QString, field);
-    QFETCH(QString, value);
-    QFETCH(QString, button);
+    QFETCH(Confirm, confirm);
     QFETCH(QString, tag);
-    ScriptedPrompter prompter;
+    QFETCH(bool, headKept);
     SourceWindow *source = Quorl();
     source->area->setText(kPage);
     source->star.clear();
     source->show();
     source->area->setSelStart(kPage.indexOf("beta"));
     source->area->setSelLength(4);
-    Menus::find(source, qPrintable(item))->trigger();
-    QWidget *opened = WindowDirectory::loaded(dialog);
-    QVERIFY(opened);
-    if (!field.isEmpty()) {
-        auto *line = opened->findChild<QLineEdit *>(field);
-        QVERIFY(line);
-        line->setText(value);
-    }
+    const std::function<void()> ok = confirm(source);
+    QVERIFY(ok);
+    ScriptedPrompter prompter;
 
     if (open) {
         const QString other = m_env.scratch("other.html");
@@ -148,14 +198,16 @@ void TestReplacedPage::elementLandsInTheNewBody()
     const QString page = source->area->text();
     QVERIFY(page.contains(open ? "Other" : "<BODY", Qt::CaseInsensitive));
 
-    opened->findChild<QPushButton *>(button)->click();
+    ok();
     const QString text = source->area->text();
     const qsizetype body = text.indexOf(QRegularExpression("<body[\\s>]",
                                                            QRegularExpression::CaseInsensitiveOption));
     const qsizetype end = text.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
     QVERIFY2(body > 0 && end > body, qPrintable(text));
     // The head and frame stand as the new page had them.
-    QCOMPARE(text.left(body), page.left(body));
+    const qsizetype kept =
+        headKept ? body : page.indexOf(QLatin1String("<head"), 0, Qt::CaseInsensitive);
+    QCOMPARE(text.left(kept), page.left(kept));
     const qsizetype element = text.indexOf(u'<' + tag, body + 1, Qt::CaseInsensitive);
     QVERIFY2(element > body && element < end, qPrintable(text));
     QV_VERIFY_PROMPTS(prompter);

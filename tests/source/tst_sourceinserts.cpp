@@ -6,12 +6,15 @@
 #include "document/menubuilder.h"
 #include "platform/sourcearea.h"
 #include "shell/tempclipwindow.h"
+#include "sitetools/navlisturls.h"
+#include "sitetools/navmaker.h"
 #include "source/sourcewindow.h"
 #include "source/taglist.h"
 #include "support/files.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -186,6 +189,29 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
                 << QString::fromLatin1(page.xml ? insert.xml : insert.html) << insert.told;
         }
     }
+    const std::pair<const char *, Command> tools[] = {
+        {"Rollover Image",
+         [](SourceWindow *w) {
+             caretAfterWord(w);
+             item(w, "mnuRollImage");
+             QWidget *opened = WindowDirectory::loaded(QStringLiteral("rollover"));
+             QVERIFY(opened);
+             for (const char *field : {"txtName", "txtFirstImage", "txtSecondImage"})
+                 opened->findChild<QLineEdit *>(QLatin1String(field))->setText("a.gif");
+             opened->findChild<QPushButton *>(QStringLiteral("insert"))->click();
+         }},
+        {"navigation bar",
+         [](SourceWindow *w) {
+             caretAfterWord(w);
+             item(w, "mnuNavigator");
+             auto *maker = qobject_cast<NavMaker *>(WindowDirectory::loaded("NavMaker"));
+             QVERIFY(maker);
+             maker->btnProceed->click();
+             auto *links = qobject_cast<NavListURLs *>(WindowDirectory::loaded("NavListURLs"));
+             QVERIFY(links);
+             links->btnInsert->click();
+         }},
+    };
     // SVG text and MathML show no HTML inside them: elements are refused
     // there, typed text lands.
     const struct {
@@ -204,6 +230,11 @@ void TestSourceInserts::insertsTakeThePagesForm_data()
                 QTest::addRow("%s: %s", page.name, insert.name)
                     << "page.xhtml" << page.page << insert.command << page.kept << "refused";
             }
+        }
+        // The tools that write the head too put their element at the caret.
+        for (const auto &[name, command] : tools) {
+            QTest::addRow("%s: %s", page.name, name)
+                << "page.xhtml" << page.page << command << page.kept << "refused";
         }
     }
 }
