@@ -58,10 +58,8 @@ void PreviewWindow::showPage(const QString &page, const QString &path)
     m_hasPage = true;
     if (!path.isEmpty())
         previewer->setDocumentFile(path);
-    // Put now and again when the window is revealed in browse mode, the
-    // page's scripts would run twice (each alert shown twice).
-    if (previewer->BrowseMode())
-        previewer->setDocumentHtml(page);
+    // Put when the window is revealed only: put twice, the page's scripts
+    // would run twice (each alert shown twice).
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

@@ -19,8 +19,9 @@ public:
 
     void load() override;
 
-    // Shows page, the document of the window that opened the preview; what
-    // it embeds is found beside path, the document's file, when it has one.
+    // The page to show when Timer1 reveals the window: the document of the
+    // window that opened the preview; what it embeds is found beside path,
+    // the document's file, when it has one.
     void showPage(const QString &page, const QString &path = QString());
 
     // The window to return to when no opener was recorded (see

@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWebEngineLoadingInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -491,6 +492,7 @@ private Q_SLOTS:
     void recentShowsTheProgramsList();
     void previewShowsWhatThePageEmbeds_data();
     void previewShowsWhatThePageEmbeds();
+    void previewWhileShownPutsThePageOnce();
     void exitAsksForEveryWindow_data();
     void exitAsksForEveryWindow();
     void composerSaveChecksTheFile_data();
@@ -707,6 +709,31 @@ void TestViewerWindows::previewShowsWhatThePageEmbeds()
     QVERIFY(settle(preview->previewer));
     QV_TRY_COMPARE(js(preview->previewer, "String(document.images[0]?.naturalWidth)"),
                    QString("7"));
+    preview->close();
+}
+
+void TestViewerWindows::previewWhileShownPutsThePageOnce()
+{
+    // Another window's preview while the preview shows: its page goes in once,
+    // for each put runs the page's scripts (each alert would show twice).
+    ComposerWindow *a = openViewer("A.html", "<html><body><p>a</p></body></html>");
+    QVERIFY(a);
+    Menus::find(a, "mnuPrev")->trigger();
+    PreviewWindow *preview = TheBrowser();
+    QTRY_VERIFY(preview->isVisible());
+    QVERIFY(settle(preview->previewer));
+    ComposerWindow *b = openViewer("B.html", "<html><body><p>b</p></body></html>");
+    QVERIFY(b);
+    int starts = 0;
+    connect(preview->previewer, &HtmlEditView::loadingChanged, this,
+            [&starts](const QWebEngineLoadingInfo &info) {
+                starts += info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+            });
+    Menus::find(b, "mnuPrev")->trigger();
+    QV_TRY_COMPARE(js(preview->previewer, "document.body.textContent"), QString("b"));
+    QVERIFY(settle(preview->previewer));
+    QTest::qWait(200);
+    QCOMPARE(starts, 1);
     preview->close();
 }
 
